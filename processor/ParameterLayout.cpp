@@ -1,0 +1,65 @@
+#include "VornProcessor.h"
+#include "ValueTexts.h"
+
+namespace
+{
+    constexpr float interval = 0.1f;
+
+    juce::ParameterID makeID (const juce::String& id)
+    {
+        return { id, 1 };
+    }
+
+    juce::AudioParameterFloatAttributes withText (juce::String (*text) (float, int))
+    {
+        return juce::AudioParameterFloatAttributes().withStringFromValueFunction (text);
+    }
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout VornProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    const auto percent = withText (percentText);
+    const auto frequency = withText (frequencyText);
+    const auto decibels = withText (decibelText);
+    const auto tone = withText (toneText);
+
+    juce::StringArray typeChoices;
+    for (const auto* name : typeNames)
+        typeChoices.add (name);
+
+    juce::NormalisableRange<float> lowCutRange (20.0f, 2000.0f, 1.0f);
+    lowCutRange.setSkewForCentre (200.0f);
+    juce::NormalisableRange<float> highCutRange (1000.0f, 20000.0f, 10.0f);
+    highCutRange.setSkewForCentre (6000.0f);
+
+    const juce::NormalisableRange<float> percentRange (0.0f, 100.0f, interval);
+    const juce::NormalisableRange<float> toneRange (-100.0f, 100.0f, interval);
+    const juce::NormalisableRange<float> gainRange (-24.0f, 24.0f, interval);
+
+    for (const juce::String prefix : { "a", "b" })
+    {
+        const auto letter = prefix.toUpperCase();
+        const bool isA = prefix == "a";
+
+        layout.add (std::make_unique<juce::AudioParameterBool> (makeID (prefix + "_on"), "Stage " + letter, isA));
+        layout.add (std::make_unique<juce::AudioParameterChoice> (makeID (prefix + "_type"), "Type " + letter, typeChoices, isA ? 0 : 1));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (prefix + "_drive"), "Drive " + letter, percentRange, isA ? 35.0f : 30.0f, percent));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (prefix + "_shape"), "Shape " + letter, percentRange, isA ? 30.0f : 40.0f, percent));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (prefix + "_tone"), "Tone " + letter, toneRange, 0.0f, tone));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (prefix + "_mix"), "Mix " + letter, percentRange, 100.0f, percent));
+    }
+
+    layout.add (std::make_unique<juce::AudioParameterChoice> (makeID ("routing"), "Routing", juce::StringArray { "SERIAL", "PARALLEL" }, 0));
+    layout.add (std::make_unique<juce::AudioParameterBool> (makeID ("vocalsafe"), "Vocal Safe", true));
+    layout.add (std::make_unique<juce::AudioParameterBool> (makeID ("autogain"), "Auto Gain", true));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID ("input"), "Input", gainRange, 0.0f, decibels));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID ("dynamic"), "Dynamic", percentRange, 30.0f, percent));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID ("lowcut"), "Low Cut", lowCutRange, 80.0f, frequency));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID ("highcut"), "High Cut", highCutRange, 20000.0f, frequency));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID ("mix"), "Mix", percentRange, 100.0f, percent));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID ("output"), "Output", gainRange, 0.0f, decibels));
+
+    return layout;
+}

@@ -1,0 +1,56 @@
+#include "ValueTexts.h"
+
+#include <cmath>
+
+const juce::String& minusSign()
+{
+    static const juce::String sign = juce::String::fromUTF8 ("\xe2\x88\x92");
+    return sign;
+}
+
+juce::String formatFrequency (float hz)
+{
+    if (hz >= 10000.0f)
+        return juce::String ((double) (hz / 1000.0f), 1) + " kHz";
+
+    if (hz >= 1000.0f)
+        return juce::String ((double) (hz / 1000.0f), 2) + " kHz";
+
+    return juce::String (juce::roundToInt (hz)) + " Hz";
+}
+
+juce::String formatDecibels (float db)
+{
+    if (std::abs (db) < 0.05f)
+        db = 0.0f;
+
+    const auto magnitude = juce::String ((double) std::abs (db), 1);
+    const auto sign = db < 0.0f ? minusSign() : (db > 0.0f ? juce::String ("+") : juce::String());
+    return sign + magnitude + " dB";
+}
+
+juce::String percentText (float value, int)
+{
+    return juce::String (juce::roundToInt (value)) + " %";
+}
+
+juce::String toneText (float value, int)
+{
+    if (value > 0.5f)
+        return "+" + juce::String (juce::roundToInt (value));
+
+    if (value < -0.5f)
+        return minusSign() + juce::String (juce::roundToInt (-value));
+
+    return "0";
+}
+
+juce::String frequencyText (float value, int)
+{
+    return formatFrequency (value);
+}
+
+juce::String decibelText (float value, int)
+{
+    return formatDecibels (value);
+}

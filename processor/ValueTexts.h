@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The minus sign U+2212 that every negative value text carries. */
+const juce::String& minusSign();
+
+/** "80 Hz" below 1 kHz, "1.23 kHz" below 10 kHz, "12.3 kHz" above. */
+juce::String formatFrequency (float hz);
+
+/** Signed gain with one decimal: "+3.2 dB", "0.0 dB", "−6.0 dB". */
+juce::String formatDecibels (float db);
+
+// Value-to-text functions of the continuous parameters; the maximum length is ignored.
+juce::String percentText (float value, int maximumStringLength);
+juce::String toneText (float value, int maximumStringLength);
+juce::String frequencyText (float value, int maximumStringLength);
+juce::String decibelText (float value, int maximumStringLength);

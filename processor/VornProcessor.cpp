@@ -1,0 +1,176 @@
+#include "VornProcessor.h"
+
+namespace
+{
+    /** Raises a held peak to a block peak; a smaller peak or NaN leaves it unchanged. */
+    void raiseHeldPeak (std::atomic<float>& held, float peak)
+    {
+        auto current = held.load();
+
+        while (peak > current && ! held.compare_exchange_weak (current, peak))
+        {
+        }
+    }
+
+    // Engine set-up before the host prepares the processor.
+    constexpr double initialSampleRate = 48000.0;
+    constexpr int initialChannels = 2;
+    constexpr int initialBlockSize = 512;
+    constexpr int minBlockSize = 64;
+    constexpr int maxBlockSize = 2048;
+} // namespace
+
+VornProcessor::VornProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , apvts (*this, nullptr, "ZAVVORN", createParameterLayout())
+{
+    for (size_t i = 0; i < parameterIDs.size(); ++i)
+    {
+        rawValues[i] = apvts.getRawParameterValue (parameterIDs[i]);
+        jassert (rawValues[i] != nullptr);
+    }
+
+    engine.prepare (initialSampleRate, initialChannels, initialBlockSize);
+    setLatencySamples (engine.latencySamples);
+}
+
+VornProcessor::~VornProcessor() = default;
+
+const juce::String VornProcessor::getName() const
+{
+    return "ZAV-VORN";
+}
+
+void VornProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    engine.settings = readSettings();
+
+    const int blockSize = juce::jlimit (minBlockSize, maxBlockSize, maximumExpectedSamplesPerBlock);
+    const int channels = juce::jmax (1, getMainBusNumOutputChannels());
+
+    engine.prepare (sampleRate, channels, blockSize);
+    setLatencySamples (engine.latencySamples);
+}
+
+void VornProcessor::releaseResources()
+{
+}
+
+void VornProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int n = buffer.getNumSamples();
+    const int ins = getTotalNumInputChannels();
+    const int outs = getTotalNumOutputChannels();
+    const int bufferChannels = buffer.getNumChannels();
+
+    if (n <= 0 || outs <= 0 || bufferChannels <= 0)
+        return;
+
+    int first = ins;
+
+    if (ins == 1 && outs == 2 && bufferChannels >= 2)
+    {
+        buffer.copyFrom (1, 0, buffer, 0, 0, n);
+        first = 2;
+    }
+
+    for (int channel = first; channel < bufferChannels; ++channel)
+        buffer.clear (channel, 0, n);
+
+    engine.settings = readSettings();
+
+    const int numChannels = juce::jmin (2, outs, engine.numChannels, bufferChannels);
+    auto* const* channels = buffer.getArrayOfWritePointers();
+
+    for (int start = 0; start < n; start += engine.maxBlock)
+        engine.process (channels, numChannels, start, juce::jmin (n - start, engine.maxBlock));
+
+    publishMeters();
+}
+
+void VornProcessor::publishMeters()
+{
+    raiseHeldPeak (engine.heldInputPeak, engine.peakIn);
+    raiseHeldPeak (engine.heldOutputPeak, engine.peakOut);
+    engine.peakIn = 0.0f;
+    engine.peakOut = 0.0f;
+    engine.dynamicGainDb.store (engine.dynamicDb);
+    engine.autoGainDb.store (engine.settings.autoGain ? engine.autoGainSmoothedDb : 0.0f);
+}
+
+double VornProcessor::getTailLengthSeconds() const
+{
+    return 0.05;
+}
+
+bool VornProcessor::acceptsMidi() const
+{
+    return false;
+}
+
+bool VornProcessor::producesMidi() const
+{
+    return false;
+}
+
+juce::AudioProcessorEditor* VornProcessor::createEditor()
+{
+    // Until the product's editor exists, hosts show their own parameter view.
+    return nullptr;
+}
+
+bool VornProcessor::hasEditor() const
+{
+    return false;
+}
+
+int VornProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int VornProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void VornProcessor::setCurrentProgram (int)
+{
+}
+
+const juce::String VornProcessor::getProgramName (int)
+{
+    return {};
+}
+
+void VornProcessor::changeProgramName (int, const juce::String&)
+{
+}
+
+void VornProcessor::getStateInformation (juce::MemoryBlock&)
+{
+}
+
+void VornProcessor::setStateInformation (const void*, int)
+{
+}
+
+bool VornProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto in = layouts.getMainInputChannelSet();
+    const auto out = layouts.getMainOutputChannelSet();
+
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+
+    return in == out || (in == juce::AudioChannelSet::mono() && out == juce::AudioChannelSet::stereo());
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VornProcessor();
+}

@@ -1,0 +1,75 @@
+#include "editor/KnobValueTexts.h"
+#include "processor/ValueTexts.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    // Test texts are written with '-' for the minus sign U+2212 the functions must produce.
+    juce::String expected (const char* text)
+    {
+        return juce::String (text).replace ("-", juce::String::fromUTF8 ("\xe2\x88\x92"));
+    }
+
+    struct Case
+    {
+        float value;
+        const char* text;
+    };
+
+    void expectTexts (juce::String (*format) (float), std::initializer_list<Case> cases)
+    {
+        for (const auto& c : cases)
+            EXPECT_EQ (format (c.value), expected (c.text)) << "value " << c.value;
+    }
+} // namespace
+
+TEST (ValueTexts, PercentRoundsHalvesToEven)
+{
+    expectTexts (formatPercent, { { 0.0f, "0 %" }, { 35.0f, "35 %" }, { 100.0f, "100 %" },
+                                  { 34.5f, "34 %" }, { 35.5f, "36 %" }, { 99.5f, "100 %" } });
+}
+
+TEST (ValueTexts, SignedIntegerHasNoSignedZero)
+{
+    expectTexts (formatSignedInt, { { 0.0f, "0" }, { 0.5f, "0" }, { -0.5f, "0" }, { 0.6f, "+1" }, { -0.6f, "-1" },
+                                    { 2.5f, "+2" }, { -2.5f, "-2" }, { 100.0f, "+100" }, { -100.0f, "-100" } });
+}
+
+TEST (ValueTexts, FrequencySwitchesUnitAndDecimals)
+{
+    expectTexts (formatFrequency, { { 20.0f, "20 Hz" }, { 80.0f, "80 Hz" }, { 999.0f, "999 Hz" }, { 999.5f, "1000 Hz" },
+                                    { 1000.0f, "1.00 kHz" }, { 1234.0f, "1.23 kHz" }, { 6000.0f, "6.00 kHz" },
+                                    { 9990.0f, "9.99 kHz" }, { 10000.0f, "10.0 kHz" }, { 12340.0f, "12.3 kHz" },
+                                    { 20000.0f, "20.0 kHz" } });
+}
+
+TEST (ValueTexts, DecibelsNeverShowSignedZero)
+{
+    const std::initializer_list<Case> cases { { 0.0f, "0.0 dB" }, { 0.04f, "0.0 dB" }, { -0.04f, "0.0 dB" },
+                                              { 0.05f, "+0.1 dB" }, { -0.05f, "-0.1 dB" }, { 3.2f, "+3.2 dB" },
+                                              { 24.0f, "+24.0 dB" }, { -24.0f, "-24.0 dB" }, { -6.0f, "-6.0 dB" } };
+    expectTexts (formatDecibels, cases);
+    expectTexts (formatGainDb, cases);
+}
+
+TEST (ValueTexts, DriveShowsTheStageGain)
+{
+    expectTexts (formatDriveDb, { { 0.0f, "+0.0 dB" }, { 0.1f, "+0.0 dB" }, { 30.0f, "+10.8 dB" }, { 35.0f, "+12.6 dB" },
+                                  { 50.0f, "+18.0 dB" }, { 100.0f, "+36.0 dB" } });
+}
+
+TEST (ValueTexts, NegativeTextsUseTheMinusSignNotAHyphen)
+{
+    const auto text = formatDecibels (-6.0f).toStdString();
+    EXPECT_EQ (text, "\xe2\x88\x92" "6.0 dB");
+    EXPECT_EQ (text.find ('-'), std::string::npos);
+}
+
+TEST (ValueTexts, ParameterTextsIgnoreTheMaximumLength)
+{
+    EXPECT_EQ (percentText (100.0f, 2), "100 %");
+    EXPECT_EQ (toneText (-10.0f, 1), expected ("-10"));
+    EXPECT_EQ (frequencyText (12340.0f, 3), "12.3 kHz");
+    EXPECT_EQ (decibelText (-24.0f, 2), expected ("-24.0 dB"));
+}
