@@ -10,7 +10,7 @@ TEST (RealtimeProbe, SeesAllocationsLocksAndWaits)
     std::mutex stdMutex;
 
     // Escaping each pointer keeps the compiler from eliding the allocation.
-    static void* volatile sink = nullptr;
+    [[maybe_unused]] static void* volatile sink = nullptr;
 
     RealtimeProbe probe;
     {
