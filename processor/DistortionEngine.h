@@ -1,14 +1,21 @@
 #pragma once
 
+#include "DbToGain.h"
 #include "EngineSettings.h"
+#include "StageState.h"
+#include "SvfState.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 /** The whole signal path: input gain, vocal-safe split, dynamic drive, two oversampled
-    distortion stages, auto gain, cut filters, dry/wet mix and output gain. */
+    distortion stages, auto gain, cut filters, dry/wet mix and output gain.
+
+    A plain engine: the processor writes `settings` before every block and reads the peaks
+    and gains directly; only the four atomics are shared with the message thread. */
 class DistortionEngine
 {
 public:
@@ -18,11 +25,19 @@ public:
     /** Set-up thread, never while process runs: allocates and resets everything. */
     void prepare (double newSampleRate, int newNumChannels, int newMaxBlock);
 
+    /** Set-up thread: clears all signal state and snaps the smoothed values to the settings. */
+    void reset();
+
     /** Audio thread: processes channels[c][start .. start + numSamples) in place.
         numSamples <= maxBlock, 1 or 2 channels; allocates nothing, takes no lock. */
     void process (float* const* channels, int numChannelsToProcess, int start, int numSamples);
 
-    /** The static transfer curve of a distortion type; pure, callable from any thread. */
+    /** Re-estimates autoGainTargetDb from the settings when their fingerprint changed.
+        Runs on the caller's thread; allocates nothing. */
+    void updateAutoGainTarget();
+
+    /** The static transfer curve of a distortion type; pure, callable from any thread.
+        Types outside 0..7 take the RADIO curve. */
     static float waveshape (int type, float x, float gain, float amount);
 
     // Meter values shared with the editor.
@@ -37,13 +52,41 @@ public:
     int maxBlock = 512;
     int latencySamples = 0;
 
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
+
+    StageState stages[4]; // A left, A right, B left, B right
+    SvfState vocalSafeSvf[2];
+    SvfState preHighPassSvf[2];
+    SvfState lowCutSvf[2];
+    SvfState highCutSvf[2];
+
+    juce::AudioBuffer<float> wetBuffer;
+    juce::AudioBuffer<float> safeBuffer;
+    std::vector<float> dynamicGain;
+    std::vector<float> dryDelay[2];
+    std::vector<float> safeDelay[2];
+    int delayMask = 0;
+    int writePos = 0;
+
+    float attackCoef = 0.01f;
+    float releaseCoef = 0.001f;
+    float averageCoef = 0.0001f;
+    float autoGainCoef = 0.0001f;
+    float smoothCoef = 0.001f;
+
+    float levelEnvelope = 0.0f;
+    float averageLevelDb = -50.0f;
     float dynamicDb = 0.0f;
     float autoGainSmoothedDb = 0.0f;
+    float autoGainTargetDb = 0.0f;
+    float autoGainFingerprint = -1.0e9f;
+    float inputGainSmoothed = 1.0f;
+    float outputGainSmoothed = 1.0f;
+    float mixSmoothed = 1.0f;
+    float vocalSafeSmoothed = 1.0f;
     float peakIn = 0.0f;
     float peakOut = 0.0f;
 
 private:
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampler;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DistortionEngine)
 };

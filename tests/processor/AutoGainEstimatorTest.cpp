@@ -1,0 +1,198 @@
+#include "DspTestHelpers.h"
+
+#include "processor/ParameterLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    StageSettings stage (bool on, DistortionType type, float drive, float shape, float mix = 1.0f)
+    {
+        return { on, (int) type, drive, shape, 0.0f, mix };
+    }
+
+    struct TargetCase
+    {
+        const char* name;
+        StageSettings a, b;
+        float inputDb;
+        float expectedDb;
+        float tolerance;
+    };
+
+    const StageSettings off = stage (false, DistortionType::tube, 0.4f, 0.3f);
+
+    float targetFor (const EngineSettings& settings)
+    {
+        DistortionEngine engine;
+        engine.settings = settings;
+        engine.updateAutoGainTarget();
+        return engine.autoGainTargetDb;
+    }
+
+    constexpr float sentinelDb = 123.0f;
+} // namespace
+
+TEST (AutoGainEstimator, TargetsUndoTheStagesAndTheInputGain)
+{
+    const TargetCase cases[] {
+        { "both off", off, off, 0.0f, 0.0f, 0.001f },
+        { "input +6: extra 0.75 dB cut", off, off, 6.0f, -6.75f, 0.01f },
+        { "input -6", off, off, -6.0f, 6.0f, 0.01f },
+        { "input -24: limited to +12", off, off, -24.0f, 12.0f, 0.0001f },
+        { "input +24: full 1.5 dB extra", off, off, 24.0f, -25.5f, 0.01f },
+        { "default TUBE", stage (true, DistortionType::tube, 0.35f, 0.3f), off, 0.0f, -12.9f, 0.05f },
+        { "TUBE drive 0", stage (true, DistortionType::tube, 0.0f, 0.3f), off, 0.0f, 0.07f, 0.02f },
+        { "TUBE drive 1", stage (true, DistortionType::tube, 1.0f, 0.3f), off, 0.0f, -19.2f, 0.05f },
+        { "stage B alone equals stage A alone", off, stage (true, DistortionType::tube, 1.0f, 0.3f), 0.0f, -19.2f, 0.05f },
+        { "mix 0 is transparent", stage (true, DistortionType::fold, 1.0f, 1.0f, 0.0f), off, 0.0f, 0.0f, 0.001f },
+    };
+
+    for (const auto& c : cases)
+    {
+        EngineSettings s;
+        s.a = c.a;
+        s.b = c.b;
+        s.inputDb = c.inputDb;
+        EXPECT_NEAR (targetFor (s), c.expectedDb, c.tolerance) << c.name;
+    }
+}
+
+TEST (AutoGainEstimator, FuzzOffsetDoesNotCountAsLevel)
+{
+    // FUZZ at drive 0 is nearly a gain of 1.6 / 1.0625^2 (+3.03 dB) around its DC offset of 0.0353;
+    // counting the offset as level would add about 1.5 dB more.
+    EngineSettings s;
+    s.a = stage (true, DistortionType::fuzz, 0.0f, 0.0f);
+    s.b = off;
+    EXPECT_NEAR (targetFor (s), -3.03f * 1.125f, 0.1f);
+}
+
+TEST (AutoGainEstimator, RadioIsModelledAsAFlatGainOfPointSevenBeforeItsCurve)
+{
+    // tanh (0.7 x 1.5 x g x v) is the TUBE curve at shape 0 with 1.05 times the drive gain.
+    for (const float drive : { 0.0f, 0.5f, 0.9f })
+    {
+        EngineSettings radio;
+        radio.a = stage (true, DistortionType::radio, drive, 0.8f);
+        radio.b = off;
+
+        EngineSettings tube = radio;
+        tube.a.type = (int) DistortionType::tube;
+        tube.a.shape = 0.0f;
+        tube.a.drive = drive + 20.0f * std::log10 (1.05f) / 36.0f;
+
+        EXPECT_NEAR (targetFor (radio), targetFor (tube), 0.002f) << "drive " << drive;
+    }
+}
+
+TEST (AutoGainEstimator, OnlyKeyedSettingsRecompute)
+{
+    using Change = void (*) (EngineSettings&);
+
+    const Change unkeyed[] {
+        [] (EngineSettings& s) { s.a.tone = 1.0f; },
+        [] (EngineSettings& s) { s.b.tone = -1.0f; },
+        [] (EngineSettings& s) { s.dynamic = 1.0f; },
+        [] (EngineSettings& s) { s.vocalSafe = false; },
+        [] (EngineSettings& s) { s.autoGain = false; },
+        [] (EngineSettings& s) { s.lowCutHz = 2000.0f; },
+        [] (EngineSettings& s) { s.highCutHz = 1000.0f; },
+        [] (EngineSettings& s) { s.mix = 0.0f; },
+        [] (EngineSettings& s) { s.outputDb = -24.0f; },
+        [] (EngineSettings& s) { s.a.drive = std::nextafter (s.a.drive, 1.0f); }, // key moves by less than 1e-5
+    };
+
+    const Change keyed[] {
+        [] (EngineSettings& s) { s.a.on = false; },
+        [] (EngineSettings& s) { s.a.type = (int) DistortionType::fold; },
+        [] (EngineSettings& s) { s.a.drive = 0.9f; },
+        [] (EngineSettings& s) { s.a.shape = 0.9f; },
+        [] (EngineSettings& s) { s.a.mix = 0.5f; },
+        [] (EngineSettings& s) { s.b.on = true; },
+        [] (EngineSettings& s) { s.b.type = (int) DistortionType::crush; },
+        [] (EngineSettings& s) { s.b.drive = 0.9f; },
+        [] (EngineSettings& s) { s.parallel = true; },
+        [] (EngineSettings& s) { s.inputDb = 3.0f; },
+    };
+
+    const auto runChange = [] (Change change) {
+        DistortionEngine engine;
+        engine.updateAutoGainTarget();
+        engine.autoGainTargetDb = sentinelDb;
+        change (engine.settings);
+        engine.updateAutoGainTarget();
+        return engine.autoGainTargetDb;
+    };
+
+    for (size_t i = 0; i < std::size (unkeyed); ++i)
+        EXPECT_EQ (runChange (unkeyed[i]), sentinelDb) << "unkeyed change " << i;
+
+    for (size_t i = 0; i < std::size (keyed); ++i)
+        EXPECT_NE (runChange (keyed[i]), sentinelDb) << "keyed change " << i;
+}
+
+TEST (AutoGainEstimator, RoutingRecomputesButOneStageGivesTheSameTarget)
+{
+    for (const bool stageAOn : { true, false })
+    {
+        DistortionEngine engine;
+        engine.settings.a = stage (stageAOn, DistortionType::transistor, 0.7f, 0.6f, 0.8f);
+        engine.settings.b = stage (! stageAOn, DistortionType::rectify, 0.5f, 0.2f, 0.9f);
+        engine.updateAutoGainTarget();
+        const float serial = engine.autoGainTargetDb;
+
+        engine.autoGainTargetDb = sentinelDb;
+        engine.settings.parallel = true;
+        engine.updateAutoGainTarget();
+
+        EXPECT_EQ (engine.autoGainTargetDb, serial) << "stage A on: " << stageAOn;
+    }
+}
+
+TEST (AutoGainEstimator, ParallelAveragesBothStages)
+{
+    EngineSettings s;
+    s.a = stage (true, DistortionType::tube, 1.0f, 0.0f);
+    s.b = stage (true, DistortionType::tube, 1.0f, 0.0f);
+    const float serial = targetFor (s);
+
+    s.parallel = true;
+    const float parallel = targetFor (s);
+
+    EngineSettings single;
+    single.a = s.a;
+    single.b = off;
+
+    // Two identical stages in parallel average to one stage; in series the second adds more.
+    EXPECT_NEAR (parallel, targetFor (single), 1.0e-4f);
+    EXPECT_GT (std::abs (serial - parallel), 0.1f);
+}
+
+TEST (AutoGainEstimator, ResetStartsTheSmoothedGainAtTheTargetOnlyWithAutoGainOn)
+{
+    for (const bool autoGain : { true, false })
+    {
+        auto settings = EngineSettings();
+        settings.a.drive = 1.0f;
+        settings.autoGain = autoGain;
+        auto engine = dsptest::makeEngine (settings);
+
+        EXPECT_LT (engine->autoGainTargetDb, -10.0f);
+        EXPECT_EQ (engine->autoGainSmoothedDb, autoGain ? engine->autoGainTargetDb : 0.0f);
+    }
+}
+
+TEST (AutoGainEstimator, SmoothedGainFollowsWithFiftyMillisecondsAlsoWhileOff)
+{
+    auto settings = EngineSettings();
+    settings.autoGain = false;
+    auto engine = dsptest::makeEngine (settings);
+    const float target = engine->autoGainTargetDb;
+
+    dsptest::StereoRun run { std::vector<float> (2400), std::vector<float> (2400) };
+    run.process (*engine);
+
+    // 2400 samples at 48 kHz are one time constant.
+    EXPECT_NEAR (engine->autoGainSmoothedDb, target * (1.0f - std::exp (-1.0f)), 0.02f * std::abs (target));
+}

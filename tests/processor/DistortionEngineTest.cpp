@@ -1,0 +1,378 @@
+#include "DspTestHelpers.h"
+
+#include "processor/ParameterLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+
+using dsptest::StereoRun;
+
+namespace
+{
+    /** A stereo test signal with different content on the two channels. */
+    StereoRun stereoNoise (int length, float amplitude = 0.5f)
+    {
+        return { dsptest::noise (length, amplitude, 1), dsptest::noise (length, amplitude, 2) };
+    }
+
+    StereoRun processed (const EngineSettings& settings, StereoRun signal, double rate = 48000.0,
+                         std::initializer_list<int> chunks = { 512 }, int block = 512)
+    {
+        auto engine = dsptest::makeEngine (settings, rate, 2, block);
+        signal.process (*engine, chunks);
+        return signal;
+    }
+
+    /** The response of the engine's high-pass state-variable filter at 48 kHz. */
+    std::complex<double> svfHighPass (double hz, double cutoff)
+    {
+        const auto warp = [] (double f) { return std::tan (3.141592653589793 * f / 48000.0); };
+        const std::complex<double> s (0.0, warp (hz) / warp (cutoff));
+        return s * s / (s * s + 1.41 * s + 1.0);
+    }
+
+    EngineSettings dryOnly()
+    {
+        EngineSettings s;
+        s.mix = 0.0f;
+        return s;
+    }
+} // namespace
+
+TEST (DistortionEngine, PrepareLimitsChannelsAndBlockSize)
+{
+    struct Case
+    {
+        int channels, block;
+        int expectedChannels, expectedBlock;
+    };
+
+    for (const auto c : { Case { 0, 8, 1, 16 }, Case { -3, 16, 1, 16 }, Case { 6, 512, 2, 512 }, Case { 1, 2048, 1, 2048 }, Case { 2, 17, 2, 17 } })
+    {
+        DistortionEngine engine;
+        engine.prepare (44100.0, c.channels, c.block);
+        EXPECT_EQ (engine.numChannels, c.expectedChannels) << c.channels;
+        EXPECT_EQ (engine.maxBlock, c.expectedBlock) << c.block;
+        EXPECT_EQ (engine.wetBuffer.getNumSamples(), c.expectedBlock);
+        EXPECT_EQ (engine.safeBuffer.getNumChannels(), 2);
+        EXPECT_EQ (engine.dynamicGain.size(), (size_t) c.expectedBlock);
+    }
+}
+
+TEST (DistortionEngine, RingsHoldABlockPlusTheLatency)
+{
+    struct Case
+    {
+        int block, ringSize;
+    };
+
+    for (const auto c : { Case { 16, 64 }, Case { 64, 128 }, Case { 512, 1024 }, Case { 2048, 4096 } })
+    {
+        DistortionEngine engine;
+        engine.prepare (48000.0, 2, c.block);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            EXPECT_EQ (engine.dryDelay[channel].size(), (size_t) c.ringSize) << c.block;
+            EXPECT_EQ (engine.safeDelay[channel].size(), (size_t) c.ringSize) << c.block;
+        }
+
+        EXPECT_EQ (engine.delayMask, c.ringSize - 1);
+    }
+}
+
+TEST (DistortionEngine, DryPathIsTheInputDelayedByTheLatency)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        const auto input = stereoNoise (6000);
+        auto settings = dryOnly();
+        settings.a.type = (int) DistortionType::fuzz; // whatever the wet path does, mix 0 hides it
+        settings.inputDb = 12.0f;
+
+        // Irregular chunks wrap the rings at every offset.
+        const auto out = processed (settings, input, rate, { 100, 512, 7, 333, 16 });
+        auto engine = dsptest::makeEngine (settings, rate);
+        ASSERT_EQ (engine->latencySamples, 38) << rate;
+
+        for (int i = 0; i < 6000; ++i)
+        {
+            const float expectedLeft = i < 38 ? 0.0f : input.left[(size_t) i - 38];
+            const float expectedRight = i < 38 ? 0.0f : input.right[(size_t) i - 38];
+            ASSERT_EQ (out.left[(size_t) i], expectedLeft) << rate << " Hz, sample " << i;
+            ASSERT_EQ (out.right[(size_t) i], expectedRight) << rate << " Hz, sample " << i;
+        }
+    }
+}
+
+TEST (DistortionEngine, ChunkingDoesNotChangeTheOutput)
+{
+    EngineSettings settings;
+    settings.b.on = true;
+    settings.b.type = (int) DistortionType::crush;
+    settings.dynamic = 1.0f;
+    settings.mix = 0.7f;
+
+    // Host sample i's dynamic gain drives its four oversampled samples, whatever the chunk.
+    auto input = dsptest::sine (220.0, 48000.0, 8000, 0.5f);
+    for (size_t i = 4000; i < input.size(); ++i)
+        input[i] *= 0.05f;
+
+    const StereoRun signal { input, dsptest::noise (8000, 0.3f, 3) };
+    const auto whole = processed (settings, signal, 48000.0, { 512 });
+    const auto pieces = processed (settings, signal, 48000.0, { 1, 100, 411, 16, 512 });
+
+    EXPECT_EQ (whole.left, pieces.left);
+    EXPECT_EQ (whole.right, pieces.right);
+}
+
+TEST (DistortionEngine, DbToGain)
+{
+    struct Case
+    {
+        float db, gain, tolerance;
+    };
+
+    for (const auto c : { Case { -100.0f, 0.0f, 0.0f }, Case { -150.0f, 0.0f, 0.0f }, Case { 0.0f, 1.0f, 0.0f },
+                          Case { -24.0f, 0.0630957f, 1.0e-6f }, Case { 6.0f, 1.9952623f, 1.0e-6f }, Case { 20.0f, 10.0f, 1.0e-5f },
+                          Case { -99.9f, 1.0115e-5f, 1.0e-8f } })
+        EXPECT_NEAR (dbToGain (c.db), c.gain, c.tolerance) << c.db;
+}
+
+TEST (DistortionEngine, MonoProcessesChannelZeroOnly)
+{
+    EngineSettings settings;
+    settings.parallel = true;
+    settings.b.on = true;
+
+    const auto input = dsptest::noise (3000, 0.4f, 4);
+    const auto stereo = processed (settings, { input, input });
+
+    auto engine = dsptest::makeEngine (settings, 48000.0, 1);
+    std::vector<float> mono = input;
+    std::vector<float> untouched (input.size(), 0.25f);
+    float* channels[2] = { mono.data(), untouched.data() };
+
+    for (int start = 0; start < 3000; start += 512)
+        engine->process (channels, 1, start, std::min (512, 3000 - start));
+
+    // Both internal channels carry channel 0; their average is the stereo engine's left.
+    EXPECT_EQ (mono, stereo.left);
+    EXPECT_EQ (untouched, std::vector<float> (input.size(), 0.25f));
+}
+
+TEST (DistortionEngine, BothStagesOffKeepsTheEngineFiltersAndGains)
+{
+    struct Case
+    {
+        double hz;
+        float inputDb;
+        bool autoGain, vocalSafe;
+        float wetDb; // input gain and auto gain together
+    };
+
+    const Case cases[] {
+        { 1000.0, 0.0f, true, true, 0.0f },     { 1000.0, 6.0f, true, true, -0.75f },  { 1000.0, 6.0f, false, true, 6.0f },
+        { 1000.0, -6.0f, true, true, 0.0f },    { 10000.0, 0.0f, true, true, 0.0f },   { 10000.0, 6.0f, true, false, -0.75f },
+        { 10000.0, 6.0f, true, true, -0.75f },  { 10000.0, -6.0f, false, true, -6.0f }, { 30.0, 0.0f, true, true, 0.0f },
+        { 150.0, 0.0f, false, false, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto settings = dsptest::bothStagesOff();
+        settings.inputDb = c.inputDb;
+        settings.autoGain = c.autoGain;
+        settings.vocalSafe = c.vocalSafe;
+        const auto input = dsptest::sine (c.hz, 48000.0, 24000, 0.25f);
+        const auto out = processed (settings, { input, input });
+
+        // Both high-passes (70 Hz fixed, 80 Hz low cut) act on everything; the clean band is
+        // taken after the input gain, restored to the level before it and skips the auto gain.
+        const double wet = dbToGain (c.wetDb);
+        const auto clean = c.vocalSafe ? 0.85 * svfHighPass (c.hz, 5500.0) : 0.0;
+        const auto expected = svfHighPass (c.hz, 70.0) * svfHighPass (c.hz, 80.0) * (wet + clean * (1.0 - wet));
+
+        const double gainDb = dsptest::toDb (dsptest::rms (out.left, 4800, 24000) / dsptest::rms (input, 4800, 24000));
+        EXPECT_NEAR (gainDb, dsptest::toDb (std::abs (expected)), 0.05) << c.hz << " Hz, input " << c.inputDb << " dB";
+        EXPECT_EQ (out.left, out.right);
+    }
+}
+
+TEST (DistortionEngine, WetPathRemovesDc)
+{
+    const StereoRun dc { std::vector<float> (24000, 0.5f), std::vector<float> (24000, -0.5f) };
+    const auto out = processed (dsptest::bothStagesOff(), dc);
+
+    EXPECT_LT (std::abs (out.left.back()), 1.0e-4f);
+    EXPECT_LT (std::abs (out.right.back()), 1.0e-4f);
+}
+
+TEST (DistortionEngine, DynamicLowersTheDriveInSilence)
+{
+    for (const float dynamic : { 0.0f, 0.5f, 1.0f })
+    {
+        EngineSettings settings;
+        settings.dynamic = dynamic;
+        auto engine = dsptest::makeEngine (settings);
+        StereoRun silence { std::vector<float> (1000), std::vector<float> (1000) };
+        silence.process (*engine);
+
+        EXPECT_EQ (engine->dynamicDb, -8.0f * dynamic);
+        EXPECT_EQ (engine->averageLevelDb, -50.0f);
+        EXPECT_EQ (engine->dynamicGain[487], dbToGain (-8.0f * dynamic));
+    }
+}
+
+TEST (DistortionEngine, LongTermAverageJumpsToTheFirstAudibleLevel)
+{
+    struct Case
+    {
+        float amplitude;
+        float minAverage, maxAverage;
+    };
+
+    // The average only moves above -50 dB and then starts from where the level is.
+    for (const auto c : { Case { 0.001f, -50.0f, -50.0f }, Case { 0.1f, -49.0f, -20.0f } })
+    {
+        EngineSettings settings;
+        auto engine = dsptest::makeEngine (settings);
+        StereoRun tone { dsptest::sine (200.0, 48000.0, 4800, c.amplitude), dsptest::sine (200.0, 48000.0, 4800, c.amplitude) };
+        tone.process (*engine);
+
+        EXPECT_GE (engine->averageLevelDb, c.minAverage) << c.amplitude;
+        EXPECT_LE (engine->averageLevelDb, c.maxAverage) << c.amplitude;
+    }
+}
+
+TEST (DistortionEngine, DynamicFollowsTheLevelAgainstItsAverage)
+{
+    EngineSettings settings;
+    settings.dynamic = 1.0f;
+    auto engine = dsptest::makeEngine (settings);
+
+    StereoRun quiet { dsptest::sine (200.0, 48000.0, 48000, 0.01f), dsptest::sine (200.0, 48000.0, 48000, 0.01f) };
+    quiet.process (*engine);
+    const float quietAverage = engine->averageLevelDb;
+    EXPECT_GT (quietAverage, -49.0f);
+    EXPECT_LT (std::abs (engine->dynamicDb), 4.0f);
+
+    // 30 dB above the average: the full +8 dB.
+    StereoRun loud { dsptest::sine (200.0, 48000.0, 4800, 0.3f), dsptest::sine (200.0, 48000.0, 4800, 0.3f) };
+    loud.process (*engine);
+    EXPECT_EQ (engine->dynamicDb, 8.0f);
+    EXPECT_EQ (engine->dynamicGain[100], dbToGain (8.0f));
+
+    // Silence: the level falls far below the average, which stops moving below -50 dB.
+    StereoRun silence { std::vector<float> (48000), std::vector<float> (48000) };
+    silence.process (*engine);
+    EXPECT_EQ (engine->dynamicDb, -8.0f);
+}
+
+TEST (DistortionEngine, CutFrequenciesAreLimited)
+{
+    struct Case
+    {
+        double rate;
+        float lowCut, highCut;
+        float equivalentLowCut, equivalentHighCut;
+    };
+
+    const Case cases[] {
+        { 48000.0, 10.0f, 20000.0f, 20.0f, 20000.0f },
+        { 48000.0, 5000.0f, 20000.0f, 2000.0f, 20000.0f },
+        { 48000.0, 80.0f, 500.0f, 80.0f, 1000.0f },
+        { 32000.0, 80.0f, 20000.0f, 80.0f, 14400.0f },
+        { 44100.0, 80.0f, 20000.0f, 80.0f, 19845.0f },
+    };
+
+    const auto input = stereoNoise (4000, 0.3f);
+
+    const auto run = [&input] (double rate, float lowCut, float highCut) {
+        auto settings = dsptest::bothStagesOff();
+        settings.lowCutHz = lowCut;
+        settings.highCutHz = highCut;
+        return processed (settings, input, rate).left;
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (run (c.rate, c.lowCut, c.highCut), run (c.rate, c.equivalentLowCut, c.equivalentHighCut))
+            << c.rate << " Hz: " << c.lowCut << " / " << c.highCut;
+
+    // The comparison sees small differences.
+    EXPECT_NE (run (32000.0, 80.0f, 14400.0f), run (32000.0, 80.0f, 14390.0f));
+    EXPECT_NE (run (48000.0, 20.0f, 20000.0f), run (48000.0, 21.0f, 20000.0f));
+}
+
+TEST (DistortionEngine, GlobalSmoothersUseTwentyMilliseconds)
+{
+    // Output gain acts on the dry part as well: with mix 0 the output is the delayed input times the gain.
+    auto settings = dryOnly();
+    auto engine = dsptest::makeEngine (settings);
+    engine->settings.outputDb = -24.0f;
+    engine->settings.vocalSafe = false;
+
+    StereoRun ones { std::vector<float> (998, 1.0f), std::vector<float> (998, 1.0f) };
+    ones.process (*engine);
+
+    // 20 ms are 960 samples; sample 997 has had 998 steps and carries the input of sample 959.
+    const float expected = 1.0f + (dbToGain (-24.0f) - 1.0f) * (1.0f - std::exp (-998.0f / 960.0f));
+    EXPECT_NEAR (ones.left[997], expected, 0.001f);
+    EXPECT_NEAR (engine->vocalSafeSmoothed, std::exp (-998.0f / 960.0f), 0.002f);
+}
+
+TEST (DistortionEngine, BlockPeaksCoverBothChannels)
+{
+    auto input = stereoNoise (1000, 0.2f);
+    input.right[321] = -0.9f;
+    auto engine = dsptest::makeEngine (dryOnly());
+    engine->settings.outputDb = 6.0f;
+    auto run = input;
+    run.process (*engine);
+
+    EXPECT_EQ (engine->peakIn, 0.9f);
+    float outPeak = 0.0f;
+    for (size_t i = 0; i < 1000; ++i)
+        outPeak = std::max ({ outPeak, std::abs (run.left[i]), std::abs (run.right[i]) });
+    EXPECT_EQ (engine->peakOut, outPeak);
+}
+
+TEST (DistortionEngine, ParallelWithOneStageEqualsSerial)
+{
+    const auto input = stereoNoise (3000, 0.4f);
+
+    for (const bool aOn : { true, false })
+    {
+        EngineSettings settings;
+        settings.a.on = aOn;
+        settings.b.on = ! aOn;
+        settings.a.type = (int) DistortionType::rectify;
+        settings.b.type = (int) DistortionType::fold;
+
+        const auto serial = processed (settings, input);
+        settings.parallel = true;
+        const auto parallel = processed (settings, input);
+
+        EXPECT_EQ (serial.left, parallel.left) << "A on: " << aOn;
+        EXPECT_EQ (serial.right, parallel.right) << "A on: " << aOn;
+    }
+
+    auto neither = dsptest::bothStagesOff();
+    const auto serial = processed (neither, input);
+    neither.parallel = true;
+    EXPECT_EQ (serial.left, processed (neither, input).left);
+}
+
+TEST (DistortionEngine, LowSampleRatesStayFinite)
+{
+    for (const double rate : { 11025.0, 11000.0, 8000.0, 4000.0 })
+    {
+        EngineSettings settings;
+        settings.lowCutHz = 2000.0f;
+        const auto out = processed (settings, stereoNoise (8000, 0.5f), rate);
+
+        for (const float v : out.left)
+            ASSERT_TRUE (std::isfinite (v) && std::abs (v) < 10.0f) << rate << " Hz: " << v;
+    }
+}

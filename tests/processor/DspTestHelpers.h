@@ -1,0 +1,89 @@
+#pragma once
+
+#include "processor/DistortionEngine.h"
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+// Signals and engine runs shared by the DSP tests.
+namespace dsptest
+{
+    inline std::vector<float> sine (double hz, double rate, int length, float amplitude)
+    {
+        std::vector<float> out ((size_t) length);
+
+        for (int i = 0; i < length; ++i)
+            out[(size_t) i] = amplitude * (float) std::sin (2.0 * 3.141592653589793 * hz * i / rate);
+
+        return out;
+    }
+
+    inline std::vector<float> noise (int length, float amplitude, unsigned seed)
+    {
+        std::mt19937 generator (seed);
+        std::uniform_real_distribution<float> distribution (-amplitude, amplitude);
+        std::vector<float> out ((size_t) length);
+
+        for (auto& v : out)
+            v = distribution (generator);
+
+        return out;
+    }
+
+    inline double rms (const std::vector<float>& v, int from, int to)
+    {
+        double sum = 0.0;
+
+        for (int i = from; i < to; ++i)
+            sum += (double) v[(size_t) i] * v[(size_t) i];
+
+        return std::sqrt (sum / (to - from));
+    }
+
+    inline double toDb (double ratio)
+    {
+        return 20.0 * std::log10 (ratio);
+    }
+
+    /** Both stages off: the wet path is only the engine's own filters and gains. */
+    inline EngineSettings bothStagesOff()
+    {
+        EngineSettings s;
+        s.a.on = false;
+        s.b.on = false;
+        return s;
+    }
+
+    /** Stereo signal run through an engine in place, in chunks that cycle through chunkSizes. */
+    struct StereoRun
+    {
+        std::vector<float> left, right;
+
+        void process (DistortionEngine& engine, std::initializer_list<int> chunkSizes = { 512 })
+        {
+            float* channels[2] = { left.data(), right.data() };
+            const int total = (int) left.size();
+            auto next = chunkSizes.begin();
+
+            for (int start = 0; start < total;)
+            {
+                const int n = std::min ({ *next, total - start, engine.maxBlock });
+                engine.process (channels, 2, start, n);
+                start += n;
+
+                if (++next == chunkSizes.end())
+                    next = chunkSizes.begin();
+            }
+        }
+    };
+
+    /** An engine prepared with the given settings. */
+    inline std::unique_ptr<DistortionEngine> makeEngine (const EngineSettings& settings, double rate = 48000.0, int channels = 2, int block = 512)
+    {
+        auto engine = std::make_unique<DistortionEngine>();
+        engine->settings = settings;
+        engine->prepare (rate, channels, block);
+        return engine;
+    }
+} // namespace dsptest

@@ -1,0 +1,88 @@
+#include "processor/DistortionEngine.h"
+#include "processor/ParameterLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    struct CurveCase
+    {
+        DistortionType type;
+        float x, gain, amount;
+        float expected;
+    };
+
+    constexpr float tolerance = 2.0e-6f;
+} // namespace
+
+TEST (Waveshape, CurveValues)
+{
+    using T = DistortionType;
+
+    const CurveCase cases[] {
+        // TUBE: tanh plus an even term that grows with the shape amount.
+        { T::tube, 0.5f, 1.0f, 0.0f, 0.46211716f },
+        { T::tube, 0.25f, 2.0f, 1.0f, 0.53686045f },
+        { T::tube, -0.5f, 1.0f, 1.0f, -0.46211716f + 0.35f * 0.21355227f },
+        { T::tube, 20.0f, 1.0f, 1.0f, 1.35f },
+        // TAPE: arctangent, steeper with shape, just below 1 at its limit.
+        { T::tape, 1.0f, 1.0f, 0.0f, 0.42954008f },
+        { T::tape, 0.5f, 2.0f, 1.0f, 0.55769856f },
+        { T::tape, 1.0e6f, 1.0f, 0.5f, 1.5707964f * 0.6366f },
+        // TRANSISTOR: u / (|u|^p + 1)^(1/p), p = 2 .. 10.
+        { T::transistor, 1.0f, 1.0f, 0.0f, 0.70710678f },
+        { T::transistor, 1.0f, 1.0f, 1.0f, 0.93303299f },
+        { T::transistor, -2.0f, 1.0f, 0.0f, -0.89442719f },
+        { T::transistor, 0.0f, 5.0f, 0.5f, 0.0f },
+        // FUZZ: asymmetric, offset at zero, limited to -1.15 .. 0.55.
+        { T::fuzz, 0.0f, 1.0f, 0.0f, 0.03529412f },
+        { T::fuzz, 0.0f, 50.0f, 1.0f, 0.03529412f },
+        { T::fuzz, 0.1f, 2.0f, 0.3f, 0.29890591f },
+        { T::fuzz, -0.5f, 1.0f, 0.3f, -0.68351648f },
+        { T::fuzz, 0.5f, 1.0f, 0.0f, 0.55f },
+        { T::fuzz, 100.0f, 60.0f, 0.0f, 0.55f },
+        { T::fuzz, -100.0f, 60.0f, 0.0f, -1.15f },
+        // RECTIFY: from tanh (u) at shape 0 to tanh (1.3 |u|) at shape 1.
+        { T::rectify, -0.5f, 1.0f, 0.0f, -0.46211716f },
+        { T::rectify, -0.5f, 1.0f, 1.0f, 0.57166997f },
+        { T::rectify, 0.5f, 1.0f, 0.5f, 0.51902183f },
+        // FOLD: a sine, shifted by shape and re-centred so that 0 stays 0.
+        { T::fold, 1.0f, 1.0f, 0.0f, 1.0f },
+        { T::fold, 0.25f, 2.0f, 0.0f, 0.70710678f },
+        { T::fold, 0.4f, 1.0f, 1.0f, 0.19098301f },
+        { T::fold, 0.0f, 8.0f, 0.0f, 0.0f },
+        { T::fold, 0.0f, 8.0f, 0.5f, 0.0f },
+        { T::fold, 0.0f, 8.0f, 1.0f, 0.0f },
+        // CRUSH: the drive gain capped at 4, hard-limited to -1 .. 1.
+        { T::crush, 0.2f, 10.0f, 0.0f, 0.8f },
+        { T::crush, 0.3f, 10.0f, 0.0f, 1.0f },
+        { T::crush, -0.3f, 10.0f, 1.0f, -1.0f },
+        { T::crush, 0.2f, 2.0f, 0.5f, 0.4f },
+        // RADIO: tanh (1.5 u).
+        { T::radio, 1.0f, 1.0f, 0.0f, 0.90514825f },
+        { T::radio, -0.25f, 4.0f, 1.0f, -0.90514825f },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (DistortionEngine::waveshape ((int) c.type, c.x, c.gain, c.amount), c.expected, tolerance)
+            << typeNames[(size_t) c.type] << " x " << c.x << " gain " << c.gain << " amount " << c.amount;
+}
+
+TEST (Waveshape, TypesOutsideTheTableTakeTheRadioCurve)
+{
+    for (const int type : { 8, 9, 100, -1, -8 })
+        for (const float x : { -0.7f, -0.01f, 0.0f, 0.3f, 2.0f })
+            EXPECT_EQ (DistortionEngine::waveshape (type, x, 3.0f, 0.4f), std::tanh (x * 3.0f * 1.5f)) << "type " << type << " x " << x;
+}
+
+TEST (Waveshape, FuzzStaysInsideItsRange)
+{
+    for (float u = -20.0f; u <= 20.0f; u += 0.01f)
+    {
+        const float y = DistortionEngine::waveshape ((int) DistortionType::fuzz, u, 1.0f, 0.5f);
+        ASSERT_GE (y, -1.15f - tolerance) << u;
+        ASSERT_LE (y, 0.55f + tolerance) << u;
+    }
+}
