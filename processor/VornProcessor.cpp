@@ -47,10 +47,10 @@ void VornProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamples
 {
     engine.settings = readSettings();
 
-    const int blockSize = juce::jlimit (minBlockSize, maxBlockSize, maximumExpectedSamplesPerBlock);
+    const int block = juce::jlimit (minBlockSize, maxBlockSize, maximumExpectedSamplesPerBlock);
     const int channels = juce::jmax (1, getMainBusNumOutputChannels());
 
-    engine.prepare (sampleRate, channels, blockSize);
+    engine.prepare (sampleRate, channels, block);
     setLatencySamples (engine.latencySamples);
 }
 

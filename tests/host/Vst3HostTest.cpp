@@ -72,3 +72,40 @@ TEST_F (HostedPluginTest, ListsTheParametersInHostOrderWithTheirTexts)
     auto* typeA = params[1];
     EXPECT_EQ (typeA->getText (1.0f, 100), "RADIO");
 }
+
+TEST_F (HostedPluginTest, ProcessesAudioWithTheDrySignalDelayedBy38Samples)
+{
+    auto& mix = *instance().getParameters()[19];
+    mix.setValueNotifyingHost (0.0f);
+
+    constexpr int blockSize = 512;
+    instance().prepareToPlay (48000.0, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    std::vector<float> input, output;
+    juce::Random random (7);
+
+    for (int block = 0; block < 4; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+
+        for (int i = 0; i < blockSize; ++i)
+            input.push_back (buffer.getSample (0, i));
+
+        instance().processBlock (buffer, midi);
+
+        for (int i = 0; i < blockSize; ++i)
+            output.push_back (buffer.getSample (0, i));
+    }
+
+    for (size_t i = 0; i < 38; ++i)
+        ASSERT_EQ (output[i], 0.0f) << i;
+
+    for (size_t i = 38; i < output.size(); ++i)
+        ASSERT_EQ (output[i], input[i - 38]) << i;
+
+    instance().releaseResources();
+}

@@ -66,3 +66,32 @@ INSTANTIATE_TEST_SUITE_P (EveryType, ProcessBlockRealtimeTest,
                           ::testing::Values ("default", "a_type=0 b_on=1", "a_type=1 b_on=1", "a_type=2 b_on=1",
                                              "a_type=3 b_on=1", "a_type=4 b_on=1", "a_type=5 b_on=1", "a_type=6 b_on=1",
                                              "a_type=7 b_on=1", "routing=1 b_on=1", "autogain=0 vocalsafe=0 dynamic=100"));
+TEST_F (ProcessorFixture, ProcessBlockFlushesDenormalsAndRestoresTheFloatingPointMode)
+{
+    // With mix 0 the output is the delayed input times 1; only denormals-are-zero makes a
+    // denormal input come out as 0.
+    setPlain ("mix", 0.0f);
+    processor.prepareToPlay (48000.0, 512);
+
+    const float denormal = std::numeric_limits<float>::denorm_min() * 1000.0f;
+    ASSERT_GT (denormal, 0.0f);
+    ASSERT_LT (denormal, std::numeric_limits<float>::min());
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 2; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), denormal, 512);
+
+        processor.processBlock (buffer, midi);
+    }
+
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (buffer.getSample (0, i), 0.0f) << i;
+
+    // The caller's mode is back: denormals survive arithmetic again outside the call.
+    volatile float tiny = denormal;
+    EXPECT_GT (tiny * 1.0f, 0.0f);
+}

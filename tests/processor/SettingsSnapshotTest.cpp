@@ -70,6 +70,8 @@ TEST_F (SettingsSnapshotTest, ConvertsEveryParameter)
 
         // Percentages are scaled by a multiplication with the float 0.01, not a division by 100.
         if (std::abs (c.expected) < std::abs (c.plainValue) * 0.5f)
+        {
             EXPECT_EQ (actual, plain (c.id) * 0.01f) << c.id;
+        }
     }
 }
