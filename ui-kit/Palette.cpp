@@ -1,0 +1,125 @@
+#include "Palette.h"
+
+#include "platform/DocumentsFolder.h"
+
+namespace zav
+{
+    std::atomic<bool> lightTheme { false };
+
+    namespace
+    {
+        const char* const makerFolderName = "NIMBARA";
+        const char* const kitFolderName = "ZAV";
+        const char* const themeFileName = "theme.txt";
+
+        // The kit writes a few bytes; anything far larger is not one of its files and is not
+        // worth reading into memory.
+        constexpr juce::int64 maxSettingsFileBytes = 64 * 1024;
+
+        const Palette& lightPalette()
+        {
+            static const Palette palette { {
+                juce::Colour (0xff121826), // 0 main text
+                juce::Colour (0xff667085), // 1 secondary text
+                juce::Colour (0xff9aa3b5), // 2 dim detail
+                juce::Colour (0xffd6dce8), // 3 outline
+                juce::Colour (0xffffffff), // 4 panel top
+                juce::Colour (0xfff5f7fc), // 5 panel bottom
+                juce::Colour (0xfff3f5fa), // 6 screen background
+                juce::Colour (0x13141e46), // 7 screen grid
+                juce::Colour (0xffdde2ec), // 8 switch track off
+                juce::Colour (0xffeef1f7), // 9 control fill
+                juce::Colour (0xffe7ebf3), // 10 window background
+                juce::Colour (0xffc6cdda), // 11 knob tick
+                juce::Colour (0xffdfe4ed), // 12 knob track
+            } };
+            return palette;
+        }
+
+        const Palette& darkPalette()
+        {
+            static const Palette palette { {
+                juce::Colour (0xffe9eef8), // 0 main text
+                juce::Colour (0xff7c879a), // 1 secondary text
+                juce::Colour (0xff4a5568), // 2 dim detail
+                juce::Colour (0xff1c2432), // 3 outline
+                juce::Colour (0xff10151f), // 4 panel top
+                juce::Colour (0xff0a0d14), // 5 panel bottom
+                juce::Colour (0xff05080d), // 6 screen background
+                juce::Colour (0x0effffff), // 7 screen grid
+                juce::Colour (0xff1a2230), // 8 switch track off
+                juce::Colour (0xff0b1018), // 9 control fill
+                juce::Colour (0xff070a10), // 10 window background
+                juce::Colour (0xff2b3546), // 11 knob tick
+                juce::Colour (0xff151c28), // 12 knob track
+            } };
+            return palette;
+        }
+    } // namespace
+
+    const Palette& currentPalette()
+    {
+        return lightTheme.load() ? lightPalette() : darkPalette();
+    }
+
+    AccentPair& accentColours()
+    {
+        static AccentPair accents;
+        return accents;
+    }
+
+    juce::File getSettingsFolder()
+    {
+        const auto documents = getDocumentsFolder();
+
+        // Without a Documents folder the names would hang off the file-system root.
+        if (documents == juce::File())
+            return {};
+
+        const auto folder = documents.getChildFile (makerFolderName).getChildFile (kitFolderName);
+        folder.createDirectory();
+        return folder;
+    }
+
+    juce::File getThemeFile()
+    {
+        const auto folder = getSettingsFolder();
+        return folder == juce::File() ? juce::File() : folder.getChildFile (themeFileName);
+    }
+
+    void readThemeFile()
+    {
+        const auto file = getThemeFile();
+
+        if (file.existsAsFile())
+            lightTheme = loadSettingsText (file).trim().equalsIgnoreCase ("light");
+    }
+
+    void writeThemeFile()
+    {
+        const auto file = getThemeFile();
+
+        if (file != juce::File())
+            file.replaceWithText (lightTheme.load() ? "light" : "dark");
+    }
+
+    juce::String loadSettingsText (const juce::File& file)
+    {
+        if (file == juce::File() || ! file.existsAsFile() || file.getSize() > maxSettingsFileBytes)
+            return {};
+
+        juce::FileInputStream in (file);
+
+        if (! in.openedOk())
+            return {};
+
+        // Read with the cap as well: the file may have grown since its size was asked.
+        juce::MemoryBlock data;
+        in.readIntoMemoryBlock (data, maxSettingsFileBytes + 1);
+
+        if ((juce::int64) data.getSize() > maxSettingsFileBytes)
+            return {};
+
+        return juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    }
+} // namespace zav
