@@ -1,0 +1,200 @@
+#include "UiKitFixture.h"
+
+#include "ui-kit/Palette.h"
+
+namespace
+{
+    using zavtest::UiKitTest;
+
+    const juce::uint32 lightTable[13] = { 0xff121826, 0xff667085, 0xff9aa3b5, 0xffd6dce8, 0xffffffff, 0xfff5f7fc, 0xfff3f5fa,
+                                          0x13141e46, 0xffdde2ec, 0xffeef1f7, 0xffe7ebf3, 0xffc6cdda, 0xffdfe4ed };
+    const juce::uint32 darkTable[13] = { 0xffe9eef8, 0xff7c879a, 0xff4a5568, 0xff1c2432, 0xff10151f, 0xff0a0d14, 0xff05080d,
+                                         0x0effffff, 0xff1a2230, 0xff0b1018, 0xff070a10, 0xff2b3546, 0xff151c28 };
+
+    juce::MemoryBlock bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock data;
+        file.loadFileAsData (data);
+        return data;
+    }
+} // namespace
+
+TEST_F (UiKitTest, PaletteFollowsTheThemeFlag)
+{
+    for (const bool light : { false, true })
+    {
+        zav::lightTheme = light;
+        const auto& table = light ? lightTable : darkTable;
+        const auto& palette = zav::currentPalette();
+
+        for (size_t i = 0; i < palette.size(); ++i)
+            EXPECT_EQ (palette[i].getARGB(), table[i]) << (light ? "light" : "dark") << " entry " << i;
+    }
+}
+
+TEST_F (UiKitTest, PaletteTakenBeforeASwitchKeepsItsColours)
+{
+    const auto& dark = zav::currentPalette();
+    zav::lightTheme = true;
+    const auto& light = zav::currentPalette();
+
+    EXPECT_EQ (dark[0].getARGB(), 0xffe9eef8u);
+    EXPECT_EQ (light[0].getARGB(), 0xff121826u);
+    EXPECT_NE (&dark, &light);
+}
+
+TEST_F (UiKitTest, OnlyTheScreenGridIsTranslucent)
+{
+    for (const bool light : { false, true })
+    {
+        zav::lightTheme = light;
+        const auto& palette = zav::currentPalette();
+
+        for (size_t i = 0; i < palette.size(); ++i)
+            EXPECT_TRUE (i == 7 || palette[i].getAlpha() == 0xff) << "entry " << i;
+
+        EXPECT_EQ (palette[7].getAlpha(), light ? 0x13 : 0x0e);
+    }
+}
+
+TEST_F (UiKitTest, AccentsStartAtTheDefaultsAndKeepWhatIsWritten)
+{
+    EXPECT_EQ (zav::accentColours().accent0.getARGB(), 0xff24c9ffu);
+    EXPECT_EQ (zav::accentColours().accent1.getARGB(), 0xffb46bffu);
+
+    zav::accentColours().accent0 = juce::Colour (0xffff3d2e);
+    zav::accentColours().accent1 = juce::Colour (0xffffc23a);
+
+    EXPECT_EQ (zav::accentColours().accent0.getARGB(), 0xffff3d2eu);
+    EXPECT_EQ (zav::accentColours().accent1.getARGB(), 0xffffc23au);
+}
+
+TEST_F (UiKitTest, SettingsFolderIsCreatedUnderDocuments)
+{
+    const auto first = zav::getSettingsFolder();
+
+    EXPECT_EQ (first, home.settingsFolder());
+    EXPECT_TRUE (first.isDirectory());
+    EXPECT_EQ (zav::getSettingsFolder(), first);
+    EXPECT_EQ (zav::getThemeFile(), home.themeFile());
+}
+
+TEST_F (UiKitTest, WithoutAHomeFolderNothingIsReadOrWritten)
+{
+    // JUCE resolves ~ through $HOME; a HOME that does not exist leaves no Documents folder.
+    const zavtest::ScopedEnvironment noHome ("HOME", home.folder.getChildFile ("missing").getFullPathName());
+    const juce::File root ("/");
+    const auto rootHadFolder = root.getChildFile ("NIMBARA").exists();
+    const auto rootHadTheme = root.getChildFile ("theme.txt").exists();
+
+    EXPECT_EQ (zav::getSettingsFolder(), juce::File());
+    EXPECT_EQ (zav::getThemeFile(), juce::File());
+
+    zav::lightTheme = true;
+    zav::readThemeFile();
+    EXPECT_TRUE (zav::lightTheme.load());
+
+    zav::writeThemeFile();
+
+    EXPECT_EQ (root.getChildFile ("NIMBARA").exists(), rootHadFolder);
+    EXPECT_EQ (root.getChildFile ("theme.txt").exists(), rootHadTheme);
+    EXPECT_FALSE (home.folder.getChildFile ("missing").exists());
+}
+
+TEST_F (UiKitTest, ThemeFileContentDecidesTheTheme)
+{
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock content;
+        bool light;
+    };
+
+    const auto text = [] (const char* t) { return juce::MemoryBlock (t, std::strlen (t)); };
+    juce::MemoryBlock hugeLight (100 * 1024, false);
+    std::memset (hugeLight.getData(), ' ', hugeLight.getSize());
+    std::memcpy (hugeLight.getData(), "light", 5);
+    const unsigned char binary[] = { 0x00, 0xff, 0x13, 0x80, 0xc3, 0x28, 0x01, 0xfe };
+    const unsigned char bomLight[] = { 0xef, 0xbb, 0xbf, 'l', 'i', 'g', 'h', 't' };
+
+    const std::vector<Case> cases {
+        { "exact", text ("light"), true },
+        { "capitals and line end", text ("LIGHT\n"), true },
+        { "mixed case and trailing spaces", text ("LiGhT   "), true },
+        { "white space around", text (" \t\r\n light \t\r\n"), true },
+        { "byte-order mark", juce::MemoryBlock (bomLight, sizeof (bomLight)), true },
+        { "dark", text ("dark"), false },
+        { "empty", {}, false },
+        { "only white space", text (" \n\t"), false },
+        { "further letters", text ("lightness"), false },
+        { "another word after", text ("light mode"), false },
+        { "twice", text ("light\nlight"), false },
+        { "binary", juce::MemoryBlock (binary, sizeof (binary)), false },
+        { "huge file starting with light", hugeLight, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE (home.settingsFolder().createDirectory());
+        // replaceWithData deletes the file for no data; an empty file must exist.
+        ASSERT_TRUE (c.content.isEmpty() ? home.themeFile().deleteFile() && home.themeFile().create().wasOk()
+                                         : home.themeFile().replaceWithData (c.content.getData(), c.content.getSize()));
+        ASSERT_TRUE (home.themeFile().existsAsFile());
+
+        zav::lightTheme = ! c.light;
+        zav::readThemeFile();
+        EXPECT_EQ (zav::lightTheme.load(), c.light) << c.name;
+    }
+}
+
+TEST_F (UiKitTest, MissingThemeFileLeavesTheFlag)
+{
+    for (const bool light : { false, true })
+    {
+        zav::lightTheme = light;
+        zav::readThemeFile();
+        EXPECT_EQ (zav::lightTheme.load(), light) << "no file";
+
+        ASSERT_TRUE (home.themeFile().createDirectory());
+        zav::readThemeFile();
+        EXPECT_EQ (zav::lightTheme.load(), light) << "a directory in the file's place";
+        ASSERT_TRUE (home.themeFile().deleteRecursively());
+    }
+}
+
+TEST_F (UiKitTest, ThemeFileHoldsExactlyTheWord)
+{
+    ASSERT_TRUE (home.settingsFolder().createDirectory());
+    ASSERT_TRUE (home.themeFile().replaceWithText ("some much longer earlier content\n"));
+
+    zav::lightTheme = true;
+    zav::writeThemeFile();
+    EXPECT_EQ (bytesOf (home.themeFile()), juce::MemoryBlock ("light", 5));
+
+    zav::lightTheme = false;
+    zav::writeThemeFile();
+    EXPECT_EQ (bytesOf (home.themeFile()), juce::MemoryBlock ("dark", 4));
+
+    // What was written reads back as the same theme.
+    zav::lightTheme = true;
+    zav::readThemeFile();
+    EXPECT_FALSE (zav::lightTheme.load());
+}
+
+TEST_F (UiKitTest, UnwritableSettingsFolderIsIgnored)
+{
+    // A plain file where the maker's folder should be: the settings folder cannot be created.
+    const auto blocker = home.folder.getChildFile ("Documents/NIMBARA");
+    ASSERT_TRUE (blocker.replaceWithText ("not a folder"));
+
+    EXPECT_EQ (zav::getSettingsFolder(), home.settingsFolder());
+    EXPECT_FALSE (home.settingsFolder().exists());
+
+    zav::lightTheme = true;
+    zav::writeThemeFile();
+    zav::readThemeFile();
+
+    EXPECT_TRUE (zav::lightTheme.load());
+    EXPECT_FALSE (home.themeFile().exists());
+    EXPECT_TRUE (blocker.existsAsFile());
+}
