@@ -39,22 +39,6 @@ namespace zav
 
     Segmented::~Segmented() = default;
 
-    juce::Rectangle<float> Segmented::getSegmentArea (int width, int height, int numChoices, int index)
-    {
-        const auto innerWidth = juce::jmax ((float) juce::jmax (width - 1, 0) - 2.0f * inset, 0.0f);
-        const auto innerHeight = juce::jmax ((float) juce::jmax (height - 1, 0) - 2.0f * inset, 0.0f);
-        const auto segmentWidth = (innerWidth - (float) (numChoices - 1) * gap) / (float) numChoices;
-
-        return { (segmentWidth + gap) * (float) index + inset + 0.5f, inset + 0.5f, segmentWidth, innerHeight };
-    }
-
-    juce::Rectangle<float> Segmented::getGlowArea (juce::Rectangle<float> segment)
-    {
-        return { segment.getX() - glowSpread, segment.getY() - glowSpread,
-                 juce::jmax (segment.getWidth() + 2.0f * glowSpread, 0.0f),
-                 juce::jmax (segment.getHeight() + 2.0f * glowSpread, 0.0f) };
-    }
-
     void Segmented::mouseUp (const juce::MouseEvent& event)
     {
         if (attachment == nullptr || ! getLocalBounds().contains (event.getPosition()))
@@ -93,16 +77,23 @@ namespace zav
             return;
 
         const auto font = makeFont (11.0f, 2);
+        const auto innerWidth = juce::jmax (body.getWidth() - 2.0f * inset, 0.0f);
+        const auto innerHeight = juce::jmax (body.getHeight() - 2.0f * inset, 0.0f);
+        const auto segmentWidth = (innerWidth - (float) (n - 1) * gap) / (float) n;
 
         for (int i = 0; i < n; ++i)
         {
-            const auto segment = getSegmentArea (getWidth(), getHeight(), n, i);
+            const juce::Rectangle<float> segment ((segmentWidth + gap) * (float) i + (body.getX() + inset), body.getY() + inset,
+                                                  segmentWidth, innerHeight);
             const bool selected = switchMode ? selectedIndex > 0 : i == selectedIndex;
 
             if (selected)
             {
+                const juce::Rectangle<float> glow (segment.getX() - glowSpread, segment.getY() - glowSpread,
+                                                   juce::jmax (segmentWidth + 2.0f * glowSpread, 0.0f),
+                                                   juce::jmax (innerHeight + 2.0f * glowSpread, 0.0f));
                 g.setColour (accents.accent0.withAlpha (glowAlpha));
-                g.fillRoundedRectangle (getGlowArea (segment), glowCornerSize);
+                g.fillRoundedRectangle (glow, glowCornerSize);
                 g.setGradientFill ({ accents.accent0, segment.getX(), segment.getY(),
                                      accents.accent1, segment.getRight(), segment.getBottom(), false });
                 g.fillRoundedRectangle (segment, segmentCornerSize);

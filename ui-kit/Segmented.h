@@ -18,11 +18,6 @@ namespace zav
         void mouseUp (const juce::MouseEvent& event) override;
         void paint (juce::Graphics& g) override;
 
-        /** Where paint puts segment `index` of `numChoices` (at least 1) and its glow, in the
-            control's own coordinates. */
-        static juce::Rectangle<float> getSegmentArea (int width, int height, int numChoices, int index);
-        static juce::Rectangle<float> getGlowArea (juce::Rectangle<float> segment);
-
         /** When set, every click flips the parameter between 0 and 1 and a value above 0
             highlights every segment. */
         bool switchMode = false;

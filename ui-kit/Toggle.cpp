@@ -39,21 +39,6 @@ namespace zav
 
     Toggle::~Toggle() = default;
 
-    juce::Rectangle<float> Toggle::getTrackArea (int height)
-    {
-        return { 0.0f, ((float) height - trackHeight) * 0.5f, trackWidth, trackHeight };
-    }
-
-    juce::Rectangle<float> Toggle::getThumbArea (int height, bool on)
-    {
-        return { on ? thumbOnX : thumbInset, getTrackArea (height).getY() + thumbInset, thumbSize, thumbSize };
-    }
-
-    juce::Rectangle<float> Toggle::getLabelArea (int width, int height)
-    {
-        return { labelX, 0.0f, juce::jmax ((float) width - labelX, 0.0f), (float) height };
-    }
-
     void Toggle::mouseUp (const juce::MouseEvent& event)
     {
         // A press dragged off the toggle and released outside is no click.
@@ -65,7 +50,7 @@ namespace zav
     {
         const auto& palette = currentPalette();
         const auto& accents = accentColours();
-        const auto track = getTrackArea (getHeight());
+        const juce::Rectangle<float> track (0.0f, ((float) getHeight() - trackHeight) * 0.5f, trackWidth, trackHeight);
 
         if (isOn)
         {
@@ -82,10 +67,10 @@ namespace zav
             g.setColour (palette[2]);
         }
 
-        g.fillEllipse (getThumbArea (getHeight(), isOn));
+        g.fillEllipse (isOn ? thumbOnX : thumbInset, track.getY() + thumbInset, thumbSize, thumbSize);
 
         g.setColour (palette[0]);
-        drawTrackedText (g, label, getLabelArea (getWidth(), getHeight()), makeFont (10.5f, 2), labelTracking,
-                         juce::Justification::centredLeft);
+        const juce::Rectangle<float> labelArea (labelX, 0.0f, juce::jmax ((float) getWidth() - labelX, 0.0f), (float) getHeight());
+        drawTrackedText (g, label, labelArea, makeFont (10.5f, 2), labelTracking, juce::Justification::centredLeft);
     }
 } // namespace zav

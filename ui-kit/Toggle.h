@@ -18,11 +18,6 @@ namespace zav
         void mouseUp (const juce::MouseEvent& event) override;
         void paint (juce::Graphics& g) override;
 
-        /** Where paint puts the switch and the label, in the toggle's own coordinates. */
-        static juce::Rectangle<float> getTrackArea (int height);
-        static juce::Rectangle<float> getThumbArea (int height, bool on);
-        static juce::Rectangle<float> getLabelArea (int width, int height);
-
     private:
         juce::String label;
         std::unique_ptr<juce::ParameterAttachment> attachment; // null when the ID names no parameter

@@ -8,7 +8,7 @@ using namespace widgettest;
 
 namespace
 {
-    class HeaderTest : public ::testing::Test
+    class HeaderTest : public zavtest::UiKitTest
     {
     protected:
         HeaderTest()
@@ -18,12 +18,6 @@ namespace
             header.setBounds (0, 0, 1100, 92);
         }
 
-        ~HeaderTest() override
-        {
-            zav::lightTheme = false;
-        }
-
-        juce::ScopedJuceInitialiser_GUI gui;
         Backdrop backdrop;
         zav::Header header { "ZAV-VORN", "VOCAL DRIVE & DISTORTION" };
     };
@@ -162,23 +156,124 @@ TEST_F (HeaderTest, FirstPaintLoadsBothLogosAndLaterPaintsReuseThem)
     EXPECT_EQ (gfx->lightLogo, lightLogo);
 }
 
-TEST_F (HeaderTest, LinesAndLogoLieWhereTheBarNeedsThem)
+TEST_F (HeaderTest, BackgroundTabAndLinesAtTheDesignSize)
+{
+    for (const bool light : { false, true })
+    {
+        SCOPED_TRACE (light ? "light" : "dark");
+        zav::lightTheme = light;
+        const auto& accents = zav::accentColours();
+        const auto recording = recordPaint (header);
+        const auto fills = recording.fills();
+        ASSERT_GE (fills.size(), 4u);
+
+        // A see-through vertical gradient over the whole bar.
+        const auto& background = fills[0];
+        EXPECT_EQ (background.bounds, juce::Rectangle<float> (0, 0, 1100, 92));
+        ASSERT_TRUE (background.fill.isGradient());
+        EXPECT_EQ (background.fill.gradient->point1, juce::Point<float> (0, 0));
+        EXPECT_EQ (background.fill.gradient->point2, juce::Point<float> (0, 92));
+        EXPECT_EQ (background.fill.gradient->getColour (0).getARGB(), light ? 0xd9ffffffu : 0x59000000u);
+        EXPECT_EQ (background.fill.gradient->getColour (1).getARGB(), light ? 0x59ffffffu : 0x00000000u);
+
+        EXPECT_EQ (fills[1].bounds, juce::Rectangle<float> (0, 91, 1100, 1));
+        EXPECT_EQ (fills[1].colour(), zav::currentPalette()[3]);
+
+        // The tab: (330, 0), (770, 0), (739, 92), (361, 92).
+        const auto& tab = fills[2];
+        EXPECT_EQ (tab.bounds, juce::Rectangle<float> (330, 0, 440, 92));
+        for (const auto& [x, y, inside] : { std::tuple { 331.0f, 1.0f, true }, { 769.0f, 1.0f, true }, { 362.0f, 91.0f, true },
+                                            { 738.0f, 91.0f, true }, { 359.0f, 91.0f, false }, { 741.0f, 91.0f, false } })
+            EXPECT_EQ (tab.path.contains (x, y), inside) << x << ", " << y;
+        ASSERT_TRUE (tab.fill.isGradient());
+        EXPECT_EQ (tab.fill.gradient->getColour (0).getARGB(), light ? 0x0a141e46u : 0x09ffffffu);
+        EXPECT_EQ (tab.fill.gradient->getColour (1).getARGB(), 0x00000000u);
+
+        // The glow line over the bottom line, fading in and out at its ends.
+        const auto& glow = fills[3];
+        EXPECT_EQ (glow.bounds, juce::Rectangle<float> (360, 90, 380, 2));
+        ASSERT_TRUE (glow.fill.isGradient());
+        const auto& g = *glow.fill.gradient;
+        ASSERT_EQ (g.getNumColours(), 4);
+        EXPECT_EQ (g.point1, juce::Point<float> (360, 0));
+        EXPECT_EQ (g.point2, juce::Point<float> (740, 0));
+        const std::pair<double, juce::Colour> stops[] { { 0.0, accents.accent0.withAlpha ((juce::uint8) 0) }, { 0.3, accents.accent0 },
+                                                        { 0.7, accents.accent1 }, { 1.0, accents.accent1.withAlpha ((juce::uint8) 0) } };
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_NEAR (g.getColourPosition (i), stops[i].first, 1.0e-6) << i;
+            EXPECT_EQ (g.getColour (i), stops[i].second) << i;
+        }
+    }
+}
+
+TEST_F (HeaderTest, TitlePiecesShadowAndHighlightedLetter)
+{
+    for (const bool light : { false, true })
+    {
+        SCOPED_TRACE (light ? "light" : "dark");
+        zav::lightTheme = light;
+        const auto& accents = zav::accentColours();
+        const auto titleColour = light ? zav::currentPalette()[0] : juce::Colour (0xffe6e9f0);
+
+        // After background, line, tab, glow line and the logo image come the title's fills.
+        const auto recording = recordPaint (header);
+        std::vector<DrawOp> title;
+        bool afterLogo = false;
+        for (const auto& op : recording.ops)
+        {
+            if (op.kind == DrawOp::Kind::image && ! afterLogo)
+                afterLogo = true;
+            else if (afterLogo && op.kind == DrawOp::Kind::fill)
+                title.push_back (op);
+        }
+        ASSERT_TRUE (afterLogo);
+
+        // Dark: the shadows of "ZA" and "VORN" 2 units lower; then "ZA", the letter's glow (a fill
+        // through the blurred letter's alpha) and gradient, "VORN".
+        ASSERT_EQ (title.size(), light ? 4u : 6u);
+        const auto& lead = title[light ? 0 : 2];
+        const auto& glow = title[light ? 1 : 3];
+        const auto& letter = title[light ? 2 : 4];
+        const auto& rest = title[light ? 3 : 5];
+        EXPECT_EQ (glow.colour(), accents.accent0.withAlpha ((juce::uint8) 0x8c));
+
+        if (! light)
+        {
+            EXPECT_EQ (title[0].colour().getARGB(), 0x99000000u);
+            EXPECT_EQ (title[0].bounds, lead.bounds.translated (0, 2));
+            EXPECT_EQ (title[1].bounds, rest.bounds.translated (0, 2));
+        }
+
+        EXPECT_EQ (lead.colour(), titleColour);
+        EXPECT_EQ (rest.colour(), titleColour);
+        ASSERT_TRUE (letter.fill.isGradient());
+        EXPECT_EQ (letter.fill.gradient->getColour (0), accents.accent0);
+        EXPECT_EQ (letter.fill.gradient->getColour (1), accents.accent1);
+        EXPECT_FLOAT_EQ (letter.fill.gradient->point1.y, letter.bounds.getY());
+        EXPECT_FLOAT_EQ (letter.fill.gradient->point2.y, letter.bounds.getBottom());
+
+        // The pieces follow each other left to right on one line centred on y = 34.
+        EXPECT_LT (lead.bounds.getRight(), letter.bounds.getX() + 2.0f);
+        EXPECT_LT (letter.bounds.getRight(), rest.bounds.getX() + 2.0f);
+        EXPECT_NEAR (rest.bounds.getBottom(), lead.bounds.getBottom(), 0.5f);
+        EXPECT_NEAR (lead.bounds.getCentreY(), 34.0f, 4.0f);
+
+        // The subtitle, in the accent (darkened in the light theme), tracked by 6.
+        const auto glyphs = recording.glyphs();
+        ASSERT_EQ (glyphs.size(), 21u); // "VOCAL DRIVE & DISTORTION" without its three spaces
+        EXPECT_EQ (glyphs.front().colour(), light ? accents.accent0.interpolatedWith (juce::Colours::black, 0.35f) : accents.accent0);
+        EXPECT_FLOAT_EQ (glyphs.front().font.getHeight(), 11.5f);
+    }
+}
+
+TEST_F (HeaderTest, TitleLogoAndSubtitleLieWhereTheBarNeedsThem)
 {
     for (const bool light : { false, true })
     {
         SCOPED_TRACE (light ? "light" : "dark");
         zav::lightTheme = light;
         const auto image = paintComponent (backdrop);
-        const auto& palette = zav::currentPalette();
-        const auto& accents = zav::accentColours();
-
-        // The bottom line outside the glow is the outline colour; the glow line covers 360..740
-        // of the last two rows and is strongest between its 0.3 and 0.7 stops.
-        EXPECT_FALSE (differs (image.getPixelAt (100, 91), palette[3], 2));
-        EXPECT_FALSE (differs (image.getPixelAt (1000, 91), palette[3], 2));
-        EXPECT_FALSE (differs (image.getPixelAt (550, 90), accents.accent0.interpolatedWith (accents.accent1, 0.5f), 8));
-        EXPECT_FALSE (differs (image.getPixelAt (550, 91), accents.accent0.interpolatedWith (accents.accent1, 0.5f), 8));
-        EXPECT_FALSE (differs (image.getPixelAt (550, 89), image.getPixelAt (300, 89), 3));
 
         // The logo fills (26, 27, 90, 36) and nothing left of it.
         const auto background = image.getPixelAt (10, 45);

@@ -1,14 +1,14 @@
 #include "WidgetFixture.h"
 
 #include "ui-kit/Knob.h"
-#include "ui-kit/LookAndFeel.h"
+#include "ui-kit/SharedGfx.h"
 #include "ui-kit/Palette.h"
 
 using namespace widgettest;
 
 namespace
 {
-    class KnobTest : public ::testing::Test
+    class KnobTest : public WidgetTest
     {
     protected:
         juce::Slider& sliderOf (zav::Knob& knob)
@@ -22,32 +22,15 @@ namespace
                                              std::function<juce::String (float)> toText = {}, juce::String leftCaption = {})
         {
             return std::make_unique<zav::Knob> (processor.state, id, "DRIVE", size, std::move (toText), bipolar,
-                                                std::move (leftCaption), juce::String());
+                                                std::move (leftCaption), juce::String ("R"));
         }
-
-        juce::ScopedJuceInitialiser_GUI gui;
-        TestProcessor processor;
     };
 
-    // Rows of the image, from `top` down, holding anything brighter than the background.
-    std::vector<int> inkRows (const juce::Image& image, int top)
+    float naturalWidth (const juce::String& text, const juce::Font& font)
     {
-        const auto background = image.getPixelAt (0, image.getHeight() - 1);
-        std::vector<int> rows;
-
-        for (int y = top; y < image.getHeight(); ++y)
-        {
-            for (int x = 0; x < image.getWidth(); ++x)
-            {
-                if (image.getPixelAt (x, y).getPerceivedBrightness() > background.getPerceivedBrightness() + 0.15f)
-                {
-                    rows.push_back (y);
-                    break;
-                }
-            }
-        }
-
-        return rows;
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+        return glyphs.getBoundingBox (0, -1, true).getWidth();
     }
 } // namespace
 
@@ -208,37 +191,62 @@ TEST_F (KnobTest, MissingParameterLeavesAWorkingDial)
     paintComponent (*knob);
 }
 
-TEST_F (KnobTest, LabelAndValueSitInTheirBoxesUnderTheDial)
+TEST_F (KnobTest, TextsSitInTheirBoxesUnderTheDial)
 {
     struct Case
     {
-        int size, labelTop, valueTop;
+        int size;
+        bool caption;
+        float labelTop, labelBox, labelHeight, valueTop, valueBox, valueHeight;
+        size_t valueColour;
     };
 
-    for (const auto& c : { Case { 92, 94, 111 }, Case { 54, 56, 73 }, Case { 44, 46, 63 } })
+    const Case cases[] {
+        { 92, false, 94, 16, 11, 111, 16, 12.5f, 1 },
+        { 54, false, 56, 16, 11, 73, 16, 12.5f, 1 },
+        { 44, false, 46, 16, 11, 63, 16, 12.5f, 1 },
+        { 44, true, 56, 16, 11, 73, 16, 12.5f, 1 },   // captions push both down by 10
+        { 150, false, 152, 18, 13, 172, 24, 20.0f, 0 }, // large: bigger fonts and boxes
+    };
+
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.size);
-        // An opaque backdrop behind the knob, as in the editor, and the kit look-and-feel for the dial.
-        zav::LookAndFeel lookAndFeel;
-        Backdrop panel;
-        auto knob = makeKnob ("drive", c.size, false, [] (float) { return juce::String ("+12.6 dB"); });
-        panel.setLookAndFeel (&lookAndFeel);
-        panel.setSize (knob->getWidth(), knob->getHeight());
-        panel.addAndMakeVisible (*knob);
+        SCOPED_TRACE (juce::String (c.size) + (c.caption ? " with caption" : ""));
+        auto knob = makeKnob ("drive", c.size, false, [] (float) { return juce::String ("+12.6"); }, c.caption ? "L" : "");
+        const auto glyphs = recordPaint (*knob).glyphs();
+        const auto& p = zav::currentPalette();
 
-        const auto image = paintComponent (panel);
-        const auto rows = inkRows (image, c.size);
+        // Captions "L" and "R" first, then "DRIVE", then the value.
+        const size_t captions = c.caption ? 2 : 0;
+        ASSERT_EQ (glyphs.size(), captions + 5 + 5);
 
-        ASSERT_FALSE (rows.empty());
-        bool inLabel = false, inValue = false;
-        for (auto y : rows)
+        for (size_t i = 0; i < captions; ++i)
         {
-            EXPECT_TRUE ((y >= c.labelTop && y < c.labelTop + 16) || (y >= c.valueTop && y < c.valueTop + 16)) << "ink at row " << y;
-            inLabel = inLabel || y < c.valueTop;
-            inValue = inValue || y >= c.valueTop;
+            EXPECT_EQ (glyphs[i].colour(), p[1]);
+            EXPECT_FLOAT_EQ (glyphs[i].font.getHeight(), 9.5f);
+            EXPECT_GT (glyphs[i].position.y, (float) c.size - 10.0f);
+            EXPECT_LE (glyphs[i].position.y, (float) c.size + 2.0f);
         }
-        EXPECT_TRUE (inLabel);
-        EXPECT_TRUE (inValue);
-        panel.setLookAndFeel (nullptr);
+
+        for (size_t i = captions; i < glyphs.size(); ++i)
+        {
+            const bool isLabel = i < captions + 5;
+            const auto top = isLabel ? c.labelTop : c.valueTop;
+            const auto box = isLabel ? c.labelBox : c.valueBox;
+            const auto font = isLabel ? zav::makeFont (c.labelHeight, 2) : zav::makeFont (c.valueHeight, c.size >= 150 ? 1 : 0);
+
+            // Each text is centred vertically in its box by the font's ascent and descent.
+            EXPECT_FLOAT_EQ (glyphs[i].font.getHeight(), font.getHeight()) << i;
+            EXPECT_EQ (glyphs[i].font.getTypefaceStyle(), font.getTypefaceStyle()) << i;
+            EXPECT_NEAR (glyphs[i].position.y, top + box * 0.5f + (font.getAscent() - font.getDescent()) * 0.5f, 0.6f) << i;
+            EXPECT_EQ (glyphs[i].colour(), isLabel ? p[0] : p[c.valueColour]) << i;
+        }
+
+        // Both texts are centred horizontally on the knob, the label with its tracking.
+        const auto width = (float) knob->getWidth();
+        const auto labelWidth = naturalWidth ("DRIVE", zav::makeFont (c.labelHeight, 2)) + 4.0f * (c.size >= 150 ? 3.0f : 2.0f);
+        const auto valueWidth = naturalWidth ("+12.6", zav::makeFont (c.valueHeight, c.size >= 150 ? 1 : 0));
+        EXPECT_NEAR (glyphs[captions].position.x, (width - labelWidth) * 0.5f, 0.01f);
+        EXPECT_NEAR (glyphs[captions + 5].position.x, (width - valueWidth) * 0.5f, 0.01f);
     }
 }

@@ -1,25 +1,22 @@
 #pragma once
 
-// Helpers for the widget tests: a tiny processor with one parameter of each kind, gesture and
-// repaint recorders, synthetic mouse events and image output.
+// Helpers for the widget tests, on top of the kit's fixture: a processor with a parameter of
+// each kind the widgets bind to, gesture and repaint recorders and synthetic mouse events.
 
-#include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include "ui-kit/Palette.h"
-
-#include <gtest/gtest.h>
+#include "UiKitFixture.h"
 
 #include <string>
 #include <vector>
 
 namespace widgettest
 {
+    using zavtest::DrawOp;
+
     /** A processor whose tree holds the kinds of parameter the widgets bind to. */
-    class TestProcessor : public juce::AudioProcessor
+    class ParameterProcessor : public zavtest::TestProcessor
     {
     public:
-        TestProcessor()
+        ParameterProcessor()
             : state (*this, nullptr, "TEST", makeLayout())
         {
         }
@@ -40,24 +37,6 @@ namespace widgettest
             return layout;
         }
 
-        const juce::String getName() const override { return "Test"; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        using juce::AudioProcessor::processBlock;
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
-
         /** Sets a parameter in its own units, as host automation would. */
         void set (const juce::String& id, float value)
         {
@@ -71,6 +50,13 @@ namespace widgettest
         }
 
         juce::AudioProcessorValueTreeState state;
+    };
+
+    /** Base of the widget tests: the kit's GUI test set-up plus a parameter tree. */
+    class WidgetTest : public zavtest::UiKitTest
+    {
+    protected:
+        ParameterProcessor processor;
     };
 
     /** Records what a parameter tells its listeners, in order: "begin", "value", "end". */
@@ -95,6 +81,7 @@ namespace widgettest
     };
 
     inline const std::vector<std::string> oneGesture { "begin", "value", "end" };
+    inline const std::vector<std::string> noEvents {};
 
     /** Counts the repaints asked of the component it is installed on (which must be visible). */
     class RepaintCounter : public juce::CachedComponentImage
@@ -119,13 +106,13 @@ namespace widgettest
 
     /** A mouse event on `component` at `position`, as JUCE would deliver it. */
     inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<float> position,
-                                     juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier, int clicks = 1)
+                                     juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
     {
         const auto now = juce::Time::getCurrentTime();
         return { juce::Desktop::getInstance().getMainMouseSource(), position, buttons,
                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, clicks, false };
+                 juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1, false };
     }
 
     inline juce::MouseEvent mouseAt (juce::Component& component, int x, int y,
@@ -134,23 +121,41 @@ namespace widgettest
         return mouseAt (component, juce::Point<float> ((float) x, (float) y), buttons);
     }
 
-    /** The mouse buttons a release may come from; every one of them counts as a click. */
+    /** The mouse buttons a release may come from; every one of them counts the same. */
     inline const std::vector<juce::ModifierKeys> allButtons { juce::ModifierKeys::leftButtonModifier,
                                                               juce::ModifierKeys::rightButtonModifier,
                                                               juce::ModifierKeys::middleButtonModifier };
 
-    /** Positions around a component of the given size and whether each counts as inside. */
+    /** A release position and whether it counts as inside the component. */
     struct ReleaseCase
     {
         int x, y;
         bool inside;
     };
 
+    /** Corners, centre and the first positions past each edge (x = width is outside). */
     inline std::vector<ReleaseCase> releaseCases (int width, int height)
     {
         return { { 0, 0, true }, { width / 2, height / 2, true }, { width - 1, height - 1, true },
                  { width, height / 2, false }, { width / 2, height, false }, { -1, height / 2, false },
                  { width / 2, -1, false }, { width + 40, height + 40, false } };
+    }
+
+    inline juce::String describe (const ReleaseCase& c, juce::ModifierKeys buttons)
+    {
+        return juce::String (c.x) + ", " + juce::String (c.y) + " buttons " + juce::String (buttons.getRawFlags());
+    }
+
+    /** What a component's own paint asks for, children left out. */
+    inline zavtest::RecordingContext recordPaint (juce::Component& component)
+    {
+        return zavtest::record ([&component] (juce::Graphics& g) { component.paint (g); });
+    }
+
+    /** The colour of the glyphs drawn, or transparent when there are none. */
+    inline juce::Colour glyphColour (const std::vector<DrawOp>& glyphs)
+    {
+        return glyphs.empty() ? juce::Colours::transparentBlack : glyphs.front().colour();
     }
 
     /** An opaque window-background panel to put widgets on, as the editor's content is. */
@@ -160,41 +165,9 @@ namespace widgettest
         void paint (juce::Graphics& g) override { g.fillAll (zav::currentPalette()[10]); }
     };
 
-    /** Paints `component` with everything under it into an ARGB image at `scale`. */
+    /** Renders `component` with its children into an ARGB image at `scale`. */
     inline juce::Image paintComponent (juce::Component& component, float scale = 1.0f)
     {
         return component.createComponentSnapshot (component.getLocalBounds(), true, scale);
     }
-
-    inline void writePng (const juce::Image& image, const juce::String& name)
-    {
-        const auto file = juce::File (ZAV_TEST_OUTPUT_DIR).getChildFile (name);
-        file.getParentDirectory().createDirectory();
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
-        ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-    }
-
-    /** Points HOME at a fresh folder inside the current HOME for the fixture's life. */
-    class ScopedHome
-    {
-    public:
-        ScopedHome()
-            : previous (juce::SystemStats::getEnvironmentVariable ("HOME", {})),
-              folder (juce::File (previous).getNonexistentChildFile ("widget-test-home", {}, false))
-        {
-            folder.createDirectory();
-            setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        }
-
-        ~ScopedHome()
-        {
-            setenv ("HOME", previous.toRawUTF8(), 1);
-            folder.deleteRecursively();
-        }
-
-        const juce::String previous;
-        const juce::File folder;
-    };
 } // namespace widgettest

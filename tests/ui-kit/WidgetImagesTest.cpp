@@ -14,7 +14,8 @@ using namespace widgettest;
 
 namespace
 {
-    class WidgetImagesTest : public ::testing::TestWithParam<bool>
+    class WidgetImagesTest : public zavtest::UiKitTest,
+                             public ::testing::WithParamInterface<bool>
     {
     protected:
         WidgetImagesTest()
@@ -27,7 +28,6 @@ namespace
         ~WidgetImagesTest() override
         {
             backdrop.setLookAndFeel (nullptr);
-            zav::lightTheme = false;
         }
 
         juce::String themeName() const { return GetParam() ? "light" : "dark"; }
@@ -42,10 +42,9 @@ namespace
             EXPECT_TRUE (painted);
         }
 
-        juce::ScopedJuceInitialiser_GUI gui;
         zav::LookAndFeel lookAndFeel;
         Backdrop backdrop;
-        TestProcessor processor;
+        ParameterProcessor processor;
     };
 } // namespace
 
@@ -59,7 +58,7 @@ TEST_P (WidgetImagesTest, Header)
 
     const auto image = paintComponent (backdrop, 2.0f);
     expectPainted (image);
-    writePng (image, "header-" + themeName() + ".png");
+    zavtest::writePng (image, "header-" + themeName());
 }
 
 TEST_P (WidgetImagesTest, Knobs)
@@ -84,7 +83,7 @@ TEST_P (WidgetImagesTest, Knobs)
 
     const auto image = paintComponent (backdrop, 2.0f);
     expectPainted (image);
-    writePng (image, "knobs-" + themeName() + ".png");
+    zavtest::writePng (image, "knobs-" + themeName());
 }
 
 TEST_P (WidgetImagesTest, TogglesAndSelector)
@@ -109,7 +108,7 @@ TEST_P (WidgetImagesTest, TogglesAndSelector)
 
     const auto image = paintComponent (backdrop, 2.0f);
     expectPainted (image);
-    writePng (image, "toggles-" + themeName() + ".png");
+    zavtest::writePng (image, "toggles-" + themeName());
 }
 
 INSTANTIATE_TEST_SUITE_P (Themes, WidgetImagesTest, ::testing::Values (false, true),
