@@ -14,7 +14,7 @@ namespace zav
         constexpr int minHeight = 420;
         constexpr int maxWidth = 1760;
         constexpr int maxHeight = 1120;
-        constexpr double aspectRatio = 1100.0 / 700.0;
+        constexpr double aspectRatio = (double) designWidth / (double) designHeight;
         constexpr int refreshPeriodMs = 33;
         constexpr int saveDelayTicks = 30;
 
@@ -80,7 +80,8 @@ namespace zav
                 width = stored;
         }
 
-        setSize (width, juce::roundToInt ((float) width * 700.0f / 1100.0f));
+        // The height follows from the width: single precision, multiplication first.
+        setSize (width, juce::roundToInt ((float) width * (float) designHeight / (float) designWidth));
 
         initialSizeApplied = true;
         startTimer (refreshPeriodMs);

@@ -81,11 +81,9 @@ TEST_F (UiKitTest, SettingsFolderIsCreatedUnderDocuments)
 
 TEST_F (UiKitTest, WithoutAHomeFolderNothingIsReadOrWritten)
 {
-    // JUCE resolves ~ through $HOME; a HOME that does not exist leaves no Documents folder.
-    const zavtest::ScopedEnvironment noHome ("HOME", home.folder.getChildFile ("missing").getFullPathName());
+    // JUCE resolves ~ through $HOME.
+    const auto noHome = home.withoutHomeFolder();
     const juce::File root ("/");
-    const auto rootHadFolder = root.getChildFile ("NIMBARA").exists();
-    const auto rootHadTheme = root.getChildFile ("theme.txt").exists();
 
     EXPECT_EQ (zav::getSettingsFolder(), juce::File());
     EXPECT_EQ (zav::getThemeFile(), juce::File());
@@ -96,9 +94,8 @@ TEST_F (UiKitTest, WithoutAHomeFolderNothingIsReadOrWritten)
 
     zav::writeThemeFile();
 
-    EXPECT_EQ (root.getChildFile ("NIMBARA").exists(), rootHadFolder);
-    EXPECT_EQ (root.getChildFile ("theme.txt").exists(), rootHadTheme);
-    EXPECT_FALSE (home.folder.getChildFile ("missing").exists());
+    EXPECT_FALSE (root.getChildFile ("NIMBARA").exists());
+    EXPECT_FALSE (root.getChildFile ("theme.txt").exists());
 }
 
 TEST_F (UiKitTest, ThemeFileContentDecidesTheTheme)

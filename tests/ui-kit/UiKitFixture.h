@@ -63,6 +63,15 @@ namespace zavtest
             folder.deleteRecursively();
         }
 
+        /** A HOME that names no folder and that nothing can create (it lies under a plain
+            file): there is no Documents folder while the result lives. */
+        ScopedEnvironment withoutHomeFolder() const
+        {
+            const auto blocker = folder.getChildFile ("not-a-folder");
+            blocker.replaceWithText ("x");
+            return ScopedEnvironment ("HOME", blocker.getChildFile ("home").getFullPathName());
+        }
+
         /** Where the kit keeps its files under this home. */
         juce::File settingsFolder() const { return folder.getChildFile ("Documents/NIMBARA/ZAV"); }
         juce::File themeFile() const { return settingsFolder().getChildFile ("theme.txt"); }
@@ -248,6 +257,17 @@ namespace zavtest
         juce::Rectangle<int> clip;
         std::vector<State> states;
     };
+
+    /** Every file and folder under folder, one path a line, for failure messages. */
+    inline juce::String listTree (const juce::File& folder)
+    {
+        juce::StringArray lines;
+
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories))
+            lines.add (entry.getFile().getRelativePathFrom (folder));
+
+        return lines.joinIntoString ("\n");
+    }
 
     /** Paints with a fresh Graphics on a recording context and returns what it recorded. */
     template <typename Painter>
