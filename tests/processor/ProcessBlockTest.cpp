@@ -4,14 +4,6 @@ using ProcessBlockTest = ProcessorFixture;
 
 namespace
 {
-    juce::AudioProcessor::BusesLayout layout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
-    {
-        juce::AudioProcessor::BusesLayout l;
-        l.inputBuses.add (in);
-        l.outputBuses.add (out);
-        return l;
-    }
-
     void expectSameSamples (const juce::AudioBuffer<float>& a, int channelA, const juce::AudioBuffer<float>& b, int channelB)
     {
         ASSERT_EQ (a.getNumSamples(), b.getNumSamples());

@@ -36,6 +36,14 @@ protected:
                           item.fromFirstOccurrenceOf ("=", false, false).getFloatValue());
     }
 
+    static juce::AudioProcessor::BusesLayout layout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out)
+    {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    }
+
     static void fillWithNoise (juce::AudioBuffer<float>& buffer, int seed, float level = 0.5f)
     {
         juce::Random random (seed);
