@@ -9,6 +9,7 @@ namespace
 {
     const juce::Identifier presetProperty ("preset");
     const juce::Identifier versionProperty ("version");
+    const juce::Identifier parameterType ("PARAM");
     const juce::Identifier idProperty ("id");
     const juce::Identifier valueProperty ("value");
 
@@ -26,6 +27,22 @@ namespace
 
             if (! (std::abs (value) <= (double) std::numeric_limits<float>::max()))
                 child.removeProperty (valueProperty, nullptr);
+        }
+    }
+
+    /** JUCE would reset a parameter the block does not list to its default; listing it with
+        its current value keeps it as it is. */
+    void keepUnlistedParameters (juce::ValueTree& state, juce::AudioProcessorValueTreeState& apvts)
+    {
+        for (const auto* id : parameterIDs)
+        {
+            if (state.getChildWithProperty (idProperty, juce::String (id)).isValid())
+                continue;
+
+            juce::ValueTree element (parameterType);
+            element.setProperty (idProperty, juce::String (id), nullptr);
+            element.setProperty (valueProperty, apvts.getRawParameterValue (id)->load(), nullptr);
+            state.appendChild (element, nullptr);
         }
     }
 } // namespace
@@ -51,6 +68,7 @@ void VornProcessor::setStateInformation (const void* data, int sizeInBytes)
     juce::ValueTree state (apvts.state.getType());
     state.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
     dropNonFiniteValues (state, apvts);
+    keepUnlistedParameters (state, apvts);
 
     // The name first, so that listeners to the parameters already see the restored name.
     presets.setCurrentPresetName (state.getProperty (presetProperty, "Default").toString());

@@ -20,7 +20,7 @@ public:
                                   + juce::String ((int) ::getpid());
 
         previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-        folder = juce::File (previousHome).getChildFile ("preset-tests").getChildFile (name.replaceCharacter ('/', '_'));
+        folder = juce::File (previousHome).getChildFile ("preset-test-" + name.replaceCharacter ('/', '_'));
         folder.deleteRecursively();
         folder.createDirectory();
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
