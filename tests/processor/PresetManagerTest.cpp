@@ -215,8 +215,10 @@ TEST_F (PresetManagerTest, WrittenFileRestoresEveryStoredValueButNotTheGains)
     ASSERT_TRUE (other.presets.loadPresetFile (file));
 
     for (const auto& [id, value] : saved)
+    {
         if (id != "input" && id != "output")
             EXPECT_EQ (plainValue (other, id), value) << id;
+    }
 
     EXPECT_EQ (plainValue (other, "input"), 3.0f);
     EXPECT_EQ (plainValue (other, "output"), -3.0f);
