@@ -1,2 +1,74 @@
-#include <gtest/gtest.h>
-TEST (Vst3Host, Placeholder) {}
+#include "HostedPlugin.h"
+
+namespace
+{
+    juce::String minus (const char* text)
+    {
+        return juce::String (text).replace ("-", juce::String::fromUTF8 ("\xe2\x88\x92"));
+    }
+} // namespace
+
+TEST_F (HostedPluginTest, DescribesItselfAsTheHostSeesIt)
+{
+    const auto& description = *plugin.types.getFirst();
+    EXPECT_EQ (plugin.types.size(), 1);
+    EXPECT_EQ (description.name, "ZAV-VORN");
+    EXPECT_EQ (description.manufacturerName, "DORVA");
+    EXPECT_EQ (description.version, "1.0.0");
+    EXPECT_EQ (description.pluginFormatName, "VST3");
+    EXPECT_EQ (description.category, "Fx|Distortion");
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 2);
+    EXPECT_EQ (description.numOutputChannels, 2);
+
+    EXPECT_EQ (instance().getName(), "ZAV-VORN");
+    EXPECT_EQ (instance().getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (instance().getMainBusNumOutputChannels(), 2);
+    EXPECT_FALSE (instance().acceptsMidi());
+    EXPECT_FALSE (instance().producesMidi());
+}
+
+TEST_F (HostedPluginTest, ReportsLatencyOf38AtEverySampleRate)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        instance().prepareToPlay (rate, 512);
+        EXPECT_EQ (instance().getLatencySamples(), 38) << rate;
+        instance().releaseResources();
+    }
+}
+
+TEST_F (HostedPluginTest, ListsTheParametersInHostOrderWithTheirTexts)
+{
+    struct Expected
+    {
+        const char* name;
+        const char* text; // the default value's text
+    };
+
+    const Expected expected[] {
+        { "Stage A", "On" }, { "Type A", "TUBE" }, { "Drive A", "35 %" }, { "Shape A", "30 %" }, { "Tone A", "0" },
+        { "Mix A", "100 %" }, { "Stage B", "Off" }, { "Type B", "TAPE" }, { "Drive B", "30 %" }, { "Shape B", "40 %" },
+        { "Tone B", "0" }, { "Mix B", "100 %" }, { "Routing", "SERIAL" }, { "Vocal Safe", "On" }, { "Auto Gain", "On" },
+        { "Input", "0.0 dB" }, { "Dynamic", "30 %" }, { "Low Cut", "80 Hz" }, { "High Cut", "20.0 kHz" },
+        { "Mix", "100 %" }, { "Output", "0.0 dB" }, { "Bypass", "Off" }
+    };
+
+    const auto& params = instance().getParameters();
+    ASSERT_GE (params.size(), (int) std::size (expected));
+
+    for (int i = 0; i < (int) std::size (expected); ++i)
+    {
+        EXPECT_EQ (params[i]->getName (100), expected[i].name) << i;
+        EXPECT_EQ (params[i]->getCurrentValueAsText(), expected[i].text) << expected[i].name;
+        EXPECT_TRUE (params[i]->isAutomatable()) << expected[i].name;
+    }
+
+    // Texts of other values come from the plug-in, not from the host's own formatting.
+    auto* output = params[20];
+    EXPECT_EQ (output->getText (0.0f, 100), minus ("-24.0 dB"));
+    auto* lowCut = params[17];
+    EXPECT_EQ (lowCut->getText (0.5f, 100), "200 Hz");
+    auto* typeA = params[1];
+    EXPECT_EQ (typeA->getText (1.0f, 100), "RADIO");
+}

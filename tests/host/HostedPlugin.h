@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+/** Loads the built ZAV-VORN.vst3 bundle through JUCE's own VST3 host, as a host would. */
+struct HostedPlugin
+{
+    HostedPlugin()
+    {
+        const auto bundle = juce::File (ZAV_VST3_BUNDLE);
+        format.findAllTypesForFile (types, bundle.getFullPathName());
+
+        if (! types.isEmpty())
+        {
+            juce::String error;
+            instance = format.createInstanceFromDescription (*types.getFirst(), 48000.0, 512, error);
+            loadError = error;
+        }
+    }
+
+    juce::AudioProcessorParameter* parameter (const juce::String& name) const
+    {
+        for (auto* p : instance->getParameters())
+            if (p->getName (100) == name)
+                return p;
+
+        return nullptr;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::String loadError;
+};
+
+/** One fixture per test: a fresh instance of the plug-in. */
+class HostedPluginTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE (plugin.types.isEmpty()) << "no plug-in found in " << ZAV_VST3_BUNDLE;
+        ASSERT_NE (plugin.instance, nullptr) << plugin.loadError;
+    }
+
+    juce::AudioPluginInstance& instance() { return *plugin.instance; }
+
+    HostedPlugin plugin;
+};

@@ -1,0 +1,68 @@
+#include "ProcessorFixture.h"
+#include "RealtimeProbe.h"
+
+#include <mutex>
+
+// The probe itself must see what it is meant to catch, or the tests below prove nothing.
+TEST (RealtimeProbe, SeesAllocationsLocksAndWaits)
+{
+    juce::CriticalSection juceLock;
+    std::mutex stdMutex;
+
+    // Escaping each pointer keeps the compiler from eliding the allocation.
+    [[maybe_unused]] static void* volatile sink = nullptr;
+
+    RealtimeProbe probe;
+    {
+        std::vector<float> v (100);
+        sink = v.data();
+        juce::HeapBlock<float> block (100);
+        sink = block.get();
+        const auto text = juce::String (juce::Random::getSystemRandom().nextInt()) + " appended";
+        sink = (void*) text.toRawUTF8();
+    }
+    const int allocations = probe.allocations();
+    {
+        const juce::ScopedLock sl (juceLock);
+        const std::lock_guard<std::mutex> lg (stdMutex);
+    }
+    std::this_thread::yield();
+
+    EXPECT_GE (allocations, 3);
+    EXPECT_GE (probe.blockingCalls(), 3);
+}
+
+class ProcessBlockRealtimeTest : public ProcessorFixture,
+                                 public ::testing::WithParamInterface<const char*>
+{
+};
+
+// Every block is processed once before the probe is armed, so that first-use initialisation
+// of statics is not counted; from then on processBlock must neither allocate nor block.
+TEST_P (ProcessBlockRealtimeTest, ProcessBlockNeitherAllocatesNorBlocks)
+{
+    applySettings (GetParam());
+    processor.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 5000);
+    juce::MidiBuffer midi;
+
+    for (int round = 0; round < 3; ++round)
+    {
+        fillWithNoise (buffer, round);
+        processor.processBlock (buffer, midi);
+        // A settings change forces the auto-gain estimate to run inside the next block.
+        setPlain ("a_drive", 20.0f + 10.0f * (float) round);
+        fillWithNoise (buffer, round + 10);
+
+        RealtimeProbe probe;
+        processor.processBlock (buffer, midi);
+        EXPECT_EQ (probe.allocations(), 0) << GetParam();
+        EXPECT_EQ (probe.blockingCalls(), 0) << GetParam();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryType, ProcessBlockRealtimeTest,
+                          ::testing::Values ("default", "a_type=0 b_on=1", "a_type=1 b_on=1", "a_type=2 b_on=1",
+                                             "a_type=3 b_on=1", "a_type=4 b_on=1", "a_type=5 b_on=1", "a_type=6 b_on=1",
+                                             "a_type=7 b_on=1", "routing=1 b_on=1", "autogain=0 vocalsafe=0 dynamic=100"));
