@@ -216,8 +216,10 @@ TEST_F (PresetManagerTest, WrittenFileRestoresEveryStoredValueButNotTheGains)
 
     for (const auto& [id, value] : saved)
     {
-        if (id != "input" && id != "output")
-            EXPECT_EQ (plainValue (other, id), value) << id;
+        if (id == "input" || id == "output")
+            continue;
+
+        EXPECT_EQ (plainValue (other, id), value) << id;
     }
 
     EXPECT_EQ (plainValue (other, "input"), 3.0f);
