@@ -41,21 +41,6 @@ namespace
 
         return (float) value;
     }
-
-    juce::File presetsFolderIn (const juce::File& documents)
-    {
-        // An empty base would put the folders at the file-system root.
-        if (documents == juce::File())
-            return {};
-
-        const auto productFolder = documents.getChildFile ("NIMBARA").getChildFile ("ZAV-VORN");
-        productFolder.createDirectory();
-
-        const auto presetsFolder = productFolder.getChildFile ("Presets");
-        presetsFolder.createDirectory();
-
-        return presetsFolder;
-    }
 } // namespace
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree, std::vector<FactoryPreset> presets)
@@ -101,7 +86,19 @@ void PresetManager::loadFactoryPreset (int index)
 
 juce::File PresetManager::getPresetsFolder()
 {
-    return presetsFolderIn (getDocumentsFolder());
+    const auto documents = getDocumentsFolder();
+
+    // Without a Documents folder the children would resolve at the file-system root.
+    if (documents == juce::File())
+        return {};
+
+    const auto productFolder = documents.getChildFile ("NIMBARA").getChildFile ("ZAV-VORN");
+    productFolder.createDirectory();
+
+    const auto presetsFolder = productFolder.getChildFile ("Presets");
+    presetsFolder.createDirectory();
+
+    return presetsFolder;
 }
 
 juce::Array<juce::File> PresetManager::getUserPresetFiles()
