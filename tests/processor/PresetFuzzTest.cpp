@@ -222,7 +222,9 @@ TEST (PresetFuzz, PresetFiles)
         {
             juce::FileOutputStream out (file);
             ASSERT_TRUE (out.openedOk());
-            out.write (bytes.getData(), bytes.getSize());
+
+            if (! bytes.isEmpty())
+                out.write (bytes.getData(), bytes.getSize());
         }
 
         setPlain (processor, "input", random.nextFloat() * 10.0f);
