@@ -1,4 +1,5 @@
 #include "VornProcessor.h"
+#include "FactoryPresets.h"
 
 namespace
 {
@@ -25,7 +26,10 @@ VornProcessor::VornProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , apvts (*this, nullptr, "ZAVVORN", createParameterLayout())
+    , presets (apvts, createFactoryPresets())
 {
+    presets.excludedIDs = { "input", "output" };
+
     for (size_t i = 0; i < parameterIDs.size(); ++i)
     {
         rawValues[i] = apvts.getRawParameterValue (parameterIDs[i]);
@@ -126,37 +130,6 @@ juce::AudioProcessorEditor* VornProcessor::createEditor()
 bool VornProcessor::hasEditor() const
 {
     return false;
-}
-
-int VornProcessor::getNumPrograms()
-{
-    return 1;
-}
-
-int VornProcessor::getCurrentProgram()
-{
-    return 0;
-}
-
-void VornProcessor::setCurrentProgram (int)
-{
-}
-
-const juce::String VornProcessor::getProgramName (int)
-{
-    return {};
-}
-
-void VornProcessor::changeProgramName (int, const juce::String&)
-{
-}
-
-void VornProcessor::getStateInformation (juce::MemoryBlock&)
-{
-}
-
-void VornProcessor::setStateInformation (const void*, int)
-{
 }
 
 bool VornProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

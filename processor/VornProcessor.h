@@ -3,6 +3,7 @@
 #include "DistortionEngine.h"
 #include "EngineSettings.h"
 #include "ParameterLayout.h"
+#include "PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -47,6 +48,7 @@ public:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     juce::AudioProcessorValueTreeState apvts;
+    PresetManager presets;
     DistortionEngine engine;
 
 private:

@@ -1,0 +1,103 @@
+#include "VornProcessor.h"
+
+#include <cmath>
+#include <limits>
+
+// The state block hosts store, and the factory presets as host programs.
+
+namespace
+{
+    const juce::Identifier presetProperty ("preset");
+    const juce::Identifier versionProperty ("version");
+    const juce::Identifier parameterType ("PARAM");
+    const juce::Identifier idProperty ("id");
+    const juce::Identifier valueProperty ("value");
+
+    /** JUCE restores "value" as it stands, so a "nan" or "inf" would reach the parameter and
+        the engine. Such a value is dropped: the parameter takes its default, as for a
+        parameter element without a value. */
+    void dropNonFiniteValues (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& apvts)
+    {
+        for (auto child : state)
+        {
+            if (! child.hasProperty (valueProperty) || apvts.getParameter (child[idProperty].toString()) == nullptr)
+                continue;
+
+            const auto value = (double) child[valueProperty];
+
+            if (! (std::abs (value) <= (double) std::numeric_limits<float>::max()))
+                child.removeProperty (valueProperty, nullptr);
+        }
+    }
+
+    /** JUCE would reset a parameter the block does not list to its default; listing it with
+        its current value keeps it as it is. */
+    void keepUnlistedParameters (juce::ValueTree& state, juce::AudioProcessorValueTreeState& apvts)
+    {
+        for (const auto* id : parameterIDs)
+        {
+            if (state.getChildWithProperty (idProperty, juce::String (id)).isValid())
+                continue;
+
+            juce::ValueTree element (parameterType);
+            element.setProperty (idProperty, juce::String (id), nullptr);
+            element.setProperty (valueProperty, apvts.getRawParameterValue (id)->load(), nullptr);
+            state.appendChild (element, nullptr);
+        }
+    }
+} // namespace
+
+void VornProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = apvts.copyState();
+    state.setProperty (presetProperty, presets.getCurrentPresetName(), nullptr);
+    state.setProperty (versionProperty, "1.0.0", nullptr);
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void VornProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType().toString()))
+        return;
+
+    // The tree keeps its own type when a block spells it in other letter case.
+    juce::ValueTree state (apvts.state.getType());
+    state.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+    dropNonFiniteValues (state, apvts);
+    keepUnlistedParameters (state, apvts);
+
+    // The name first, so that listeners to the parameters already see the restored name.
+    presets.setCurrentPresetName (state.getProperty (presetProperty, "Default").toString());
+    apvts.replaceState (state);
+}
+
+int VornProcessor::getNumPrograms()
+{
+    return (int) presets.factoryPresets.size();
+}
+
+int VornProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void VornProcessor::setCurrentProgram (int index)
+{
+    presets.loadFactoryPreset (index);
+}
+
+const juce::String VornProcessor::getProgramName (int index)
+{
+    if (! juce::isPositiveAndBelow (index, getNumPrograms()))
+        return {};
+
+    return presets.factoryPresets[(size_t) index].name;
+}
+
+void VornProcessor::changeProgramName (int, const juce::String&)
+{
+}

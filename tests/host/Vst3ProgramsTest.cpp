@@ -1,0 +1,152 @@
+#include "HostedPlugin.h"
+
+// Host programs and the component state as JUCE's VST3 host sees them. What the plug-in applied
+// is read back from its own state block inside the component state.
+
+namespace
+{
+    constexpr const char* privateDataMagic = "JUCEPrivateData";
+
+    /** The component's state ("IComponent") inside the host's saved state. */
+    juce::MemoryBlock componentState (juce::AudioPluginInstance& instance)
+    {
+        juce::MemoryBlock hostState;
+        instance.getStateInformation (hostState);
+
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+        juce::MemoryBlock bytes;
+
+        if (xml != nullptr)
+            if (auto* component = xml->getChildByName ("IComponent"))
+                bytes.fromBase64Encoding (component->getAllSubText());
+
+        return bytes;
+    }
+
+    /** The plug-in's state block at the start of the component state. */
+    std::unique_ptr<juce::XmlElement> pluginState (juce::AudioPluginInstance& instance)
+    {
+        const auto bytes = componentState (instance);
+        return juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+    }
+
+    double storedValue (const juce::XmlElement& state, const char* id)
+    {
+        if (auto* element = state.getChildByAttribute ("id", id))
+            return element->getDoubleAttribute ("value", -1000.0);
+
+        ADD_FAILURE() << "no PARAM " << id;
+        return -1000.0;
+    }
+
+    class Vst3ProgramsTest : public HostedPluginTest
+    {
+    protected:
+        /** Sets a parameter the way host automation does, by its name. */
+        void setNormalised (const juce::String& name, float value)
+        {
+            auto* parameter = plugin.parameter (name);
+            ASSERT_NE (parameter, nullptr) << name;
+            parameter->setValueNotifyingHost (value);
+        }
+
+        void expectApplied (const char* context, const char* name, std::initializer_list<std::pair<const char*, double>> values)
+        {
+            const auto state = pluginState (instance());
+            ASSERT_NE (state, nullptr) << context;
+            EXPECT_EQ (state->getStringAttribute ("preset"), name) << context;
+
+            for (const auto& [id, value] : values)
+                EXPECT_NEAR (storedValue (*state, id), value, 1.0e-4) << id << " " << context;
+        }
+    };
+} // namespace
+
+TEST_F (Vst3ProgramsTest, ListsTheFifteenFactoryPresets)
+{
+    const juce::StringArray names { "Default", "HALVENTA - DORVA", "Warm Tape", "Tube Glow", "Gritty Rap",
+                                    "Trap Distort", "Rock Scream", "Phone", "Megaphone", "Old Radio",
+                                    "Lo-Fi Crush", "Fuzz Monster", "Folded Robot", "Parallel Grit", "Subtle Saturation" };
+
+    ASSERT_EQ (instance().getNumPrograms(), names.size());
+
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ (instance().getProgramName (i), names[i]) << i;
+
+    auto* program = plugin.parameter ("Program");
+    ASSERT_NE (program, nullptr);
+    EXPECT_EQ (program->getNumSteps(), 15);
+    EXPECT_EQ (program->getText (3.0f / 14.0f, 100), "Tube Glow");
+}
+
+TEST_F (Vst3ProgramsTest, ChoosingAProgramTwiceAppliesItTwice)
+{
+    instance().setCurrentProgram (3);
+    expectApplied ("first choice", "Tube Glow", { { "a_drive", 50 }, { "a_shape", 60 }, { "b_on", 1 }, { "lowcut", 90 }, { "mix", 70 } });
+
+    // The host reports the program it chose, while the plug-in itself stays at program 0.
+    EXPECT_EQ (instance().getCurrentProgram(), 3);
+
+    setNormalised ("Drive A", 0.2f);
+    expectApplied ("after the change", "Tube Glow", { { "a_drive", 20 } });
+
+    instance().setCurrentProgram (3);
+    expectApplied ("second choice", "Tube Glow", { { "a_drive", 50 } });
+}
+
+TEST_F (Vst3ProgramsTest, ChoosingProgramZeroAppliesNothing)
+{
+    instance().setCurrentProgram (7);
+    setNormalised ("Drive A", 0.2f);
+    setNormalised ("Mix", 0.4f);
+
+    instance().setCurrentProgram (0);
+
+    expectApplied ("program 0", "Phone", { { "a_drive", 20 }, { "mix", 40 }, { "a_type", 7 }, { "lowcut", 400 } });
+}
+
+TEST_F (Vst3ProgramsTest, ComponentStateIsTheBlockFollowedByPrivateData)
+{
+    const auto bytes = componentState (instance());
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto size = bytes.getSize();
+    const auto magicLength = std::strlen (privateDataMagic);
+
+    ASSERT_GT (size, 9 + 2 * sizeof (juce::int64) + magicLength);
+    EXPECT_EQ (std::string (data, 4), "VC2!");
+
+    const auto blockSize = (size_t) juce::ByteOrder::littleEndianInt (data + 4) + 9;
+    ASSERT_LT (blockSize, size);
+    EXPECT_EQ (data[blockSize - 1], 0);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt64 (data + blockSize), 0);
+
+    EXPECT_EQ (std::string (data + size - magicLength, magicLength), privateDataMagic);
+    const auto privateSize = (size_t) juce::ByteOrder::littleEndianInt64 (data + size - magicLength - sizeof (juce::int64));
+    EXPECT_EQ (blockSize + sizeof (juce::int64) + privateSize + sizeof (juce::int64) + magicLength, size);
+
+    const auto privateData = juce::ValueTree::readFromData (data + blockSize + sizeof (juce::int64), privateSize);
+    EXPECT_TRUE (privateData.hasType (privateDataMagic));
+    EXPECT_TRUE (privateData.hasProperty ("Bypass"));
+
+    const auto state = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
+    ASSERT_NE (state, nullptr);
+    EXPECT_EQ (state->getTagName(), "ZAVVORN");
+    EXPECT_EQ (state->getStringAttribute ("preset"), "Default");
+    EXPECT_EQ (state->getStringAttribute ("version"), "1.0.0");
+    EXPECT_EQ (state->getNumChildElements(), 21);
+}
+
+TEST_F (Vst3ProgramsTest, SavedHostStateRestoresTheSound)
+{
+    instance().setCurrentProgram (3);
+    setNormalised ("Drive A", 0.2f);
+
+    juce::MemoryBlock saved;
+    instance().getStateInformation (saved);
+
+    instance().setCurrentProgram (11);
+    expectApplied ("other program", "Fuzz Monster", { { "a_drive", 85 } });
+
+    instance().setStateInformation (saved.getData(), (int) saved.getSize());
+    expectApplied ("restored", "Tube Glow", { { "a_drive", 20 }, { "a_shape", 60 }, { "mix", 70 } });
+}

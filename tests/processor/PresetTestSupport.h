@@ -1,0 +1,118 @@
+#pragma once
+
+#include "processor/VornProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+#include <map>
+
+/** Points HOME at a fresh folder of its own under the test HOME for the lifetime of a test,
+    so Documents/NIMBARA/... is private to the test; deletes it afterwards. */
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const juce::String name = juce::String (info->test_suite_name()) + "-" + info->name() + "-"
+                                  + juce::String ((int) ::getpid());
+
+        previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        folder = juce::File (previousHome).getChildFile ("preset-test-" + name.replaceCharacter ('/', '_'));
+        folder.deleteRecursively();
+        folder.createDirectory();
+        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TemporaryHome()
+    {
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    /** Points HOME somewhere that does not exist: no Documents folder can be found. */
+    void makeHomeMissing() const
+    {
+        ::setenv ("HOME", folder.getChildFile ("missing").getFullPathName().toRawUTF8(), 1);
+    }
+
+    juce::File presetsFolder() const
+    {
+        return folder.getChildFile ("Documents/NIMBARA/ZAV-VORN/Presets");
+    }
+
+    juce::File writePreset (const juce::String& name, const juce::String& text) const
+    {
+        presetsFolder().createDirectory();
+        const auto file = presetsFolder().getChildFile (name + ".zavp");
+        EXPECT_TRUE (file.replaceWithText (text, false, false, nullptr));
+        return file;
+    }
+
+    juce::File folder;
+
+private:
+    juce::String previousHome;
+
+    JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
+};
+
+/** Plain parameter values by ID. */
+using Values = std::map<juce::String, float>;
+
+inline float plainValue (VornProcessor& processor, const juce::String& id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
+
+inline Values allValues (VornProcessor& processor)
+{
+    Values values;
+
+    for (const auto* id : parameterIDs)
+        values[id] = plainValue (processor, id);
+
+    return values;
+}
+
+inline Values defaultValues()
+{
+    VornProcessor fresh;
+    return allValues (fresh);
+}
+
+/** Sets a plain value the way a host would, snapped to the parameter's step. */
+inline void setPlain (VornProcessor& processor, const juce::String& id, float value)
+{
+    PresetManager::setParameterValue (*processor.apvts.getParameter (id), value);
+}
+
+/** Moves every parameter away from its default, to a legal value of its own. */
+inline void scrambleParameters (VornProcessor& processor)
+{
+    const Values scrambled { { "a_on", 0 }, { "a_type", 5 }, { "a_drive", 12.3f }, { "a_shape", 88 }, { "a_tone", -42.5f },
+                             { "a_mix", 61 }, { "b_on", 1 }, { "b_type", 6 }, { "b_drive", 99.9f }, { "b_shape", 1 },
+                             { "b_tone", 77 }, { "b_mix", 3 }, { "routing", 1 }, { "vocalsafe", 0 }, { "autogain", 0 },
+                             { "input", -7.5f }, { "dynamic", 64 }, { "lowcut", 1234 }, { "highcut", 4560 }, { "mix", 42 },
+                             { "output", 11.1f } };
+
+    for (const auto& [id, value] : scrambled)
+        setPlain (processor, id, value);
+}
+
+/** Every parameter equals the expected value, to within float rounding of the step. */
+inline void expectValues (VornProcessor& processor, const Values& expected, const std::string& context = {})
+{
+    for (const auto& [id, value] : expected)
+        EXPECT_NEAR (plainValue (processor, id), value, 1.0e-4f) << id << " " << context;
+}
+
+inline Values withChanges (Values values, const Values& changes)
+{
+    for (const auto& [id, value] : changes)
+        values[id] = value;
+
+    return values;
+}
