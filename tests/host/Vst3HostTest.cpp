@@ -51,11 +51,11 @@ TEST_F (HostedPluginTest, ListsTheParametersInHostOrderWithTheirTexts)
         { "Mix A", "100 %" }, { "Stage B", "Off" }, { "Type B", "TAPE" }, { "Drive B", "30 %" }, { "Shape B", "40 %" },
         { "Tone B", "0" }, { "Mix B", "100 %" }, { "Routing", "SERIAL" }, { "Vocal Safe", "On" }, { "Auto Gain", "On" },
         { "Input", "0.0 dB" }, { "Dynamic", "30 %" }, { "Low Cut", "80 Hz" }, { "High Cut", "20.0 kHz" },
-        { "Mix", "100 %" }, { "Output", "0.0 dB" }, { "Bypass", "Off" }
+        { "Mix", "100 %" }, { "Output", "0.0 dB" }, { "Bypass", "Off" }, { "Program", "Default" }
     };
 
     const auto& params = instance().getParameters();
-    ASSERT_GE (params.size(), (int) std::size (expected));
+    ASSERT_EQ (params.size(), (int) std::size (expected));
 
     for (int i = 0; i < (int) std::size (expected); ++i)
     {
