@@ -63,6 +63,7 @@ public:
     juce::AudioBuffer<float> wetBuffer;
     juce::AudioBuffer<float> safeBuffer;
     std::vector<float> dynamicGain;
+    std::vector<float> parallelBuffer; // 4 x maxBlock: stage A's output in parallel routing
     std::vector<float> dryDelay[2];
     std::vector<float> safeDelay[2];
     int delayMask = 0;

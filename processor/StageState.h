@@ -32,4 +32,27 @@ struct StageState
     /** Audio thread: one oversampled sample; gain is the linear drive including the
         dynamic multiplier. Allocates nothing. */
     float processSample (float x, const StageSettings& s, float gain);
+
+    /** Audio thread: processSample over data[0 .. numSamples) in place, sample j with the gain
+        driveGain x dynamicGain[j / 4] (one host sample's multiplier for its four oversampled
+        samples). Gives the same results as the per-sample calls; the settings' constants are
+        worked out once. Allocates nothing. */
+    void processBlock (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain);
+
+private:
+    struct Coefficients;
+
+    /** The mix fade; true when the stage is off and faded out, so the sample passes untouched. */
+    bool fadeIsSilent (const StageSettings& s);
+
+    /** Steps that lead to the transfer curve: RADIO's band-pass and the curve itself. */
+    template <int type>
+    float curveSample (float x, float gain, const Coefficients& c);
+
+    /** Steps after the curve: gate, hold, TAPE low-pass, DC blocker, tone and blend. */
+    template <int type>
+    float finishSample (float x, float curveOutput, const Coefficients& c);
+
+    template <int type>
+    void processRun (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain);
 };
