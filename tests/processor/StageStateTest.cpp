@@ -1,4 +1,5 @@
 #include "DspTestHelpers.h"
+#include "ReferenceDsp.h"
 
 #include "processor/ParameterLayout.h"
 #include "processor/StageState.h"
@@ -319,5 +320,89 @@ TEST (StageState, DcBlockerAndToneTiltFollowTheirOnePoleResponses)
         const auto response = (1.0 - lowPass (stage.dcCoef)) * (c.highGain + (c.lowGain - c.highGain) * lowPass (stage.toneCoef));
 
         EXPECT_NEAR (measured, std::abs (response), 0.005 * std::abs (response)) << "tone " << c.tone << " at " << c.hz << " Hz";
+    }
+}
+
+namespace
+{
+    /** Three copies of a stage: the plain formulas, processSample and processBlock. */
+    struct ThreeStages
+    {
+        StageState plain = preparedStage(), perSample = preparedStage(), block = preparedStage();
+
+        /** Runs all three over the input; false (with a failure) at the first difference. */
+        bool run (const std::vector<float>& input, const StageSettings& s, float driveGain, const std::vector<float>& dynamic)
+        {
+            auto blockOut = input;
+            block.processBlock (blockOut.data(), (int) input.size(), s, driveGain, dynamic.data());
+
+            for (size_t j = 0; j < input.size(); ++j)
+            {
+                const float gain = dynamic[j / 4] * driveGain;
+                const float expected = reference::processSample (plain, input[j], s, gain);
+                const float single = perSample.processSample (input[j], s, gain);
+
+                if (single != expected || blockOut[j] != expected)
+                {
+                    ADD_FAILURE() << "sample " << j << ": plain " << expected << ", per sample " << single << ", block " << blockOut[j];
+                    return false;
+                }
+            }
+
+            const bool same = sameSignalState (block, plain) && block.mixSmoothed == plain.mixSmoothed
+                              && sameSignalState (perSample, plain) && perSample.mixSmoothed == plain.mixSmoothed;
+            EXPECT_TRUE (same) << "state after the run";
+            return same;
+        }
+    };
+} // namespace
+
+TEST (StageState, BlockAndSampleProcessingMatchThePlainFormulasBitForBit)
+{
+    std::mt19937 random (42);
+    const auto uniform = [&random] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+    const auto chance = [&random] (double p) { return std::bernoulli_distribution (p) (random); };
+    const float shapes[] { 0.0f, 0.005f, 0.01f, 1.0f };
+    std::vector<float> dynamic (8000);
+
+    // Random settings in random-length runs, including long stretches off.
+    ThreeStages stages;
+
+    for (int run = 0; run < 600; ++run)
+    {
+        StageSettings s;
+        s.on = ! chance (0.2);
+        s.type = std::uniform_int_distribution<int> (-1, 8) (random);
+        s.drive = chance (0.1) ? 1.0f : uniform (0.0f, 1.0f);
+        s.shape = chance (0.2) ? shapes[run % 4] : uniform (0.0f, 1.0f);
+        s.tone = uniform (-1.2f, 1.2f);
+        s.mix = uniform (0.0f, 1.0f);
+
+        const int length = (! s.on && chance (0.1)) ? 24000 : std::uniform_int_distribution<int> (1, 700) (random);
+        const auto input = dsptest::noise (length, dbToGain (uniform (-90.0f, 0.0f)), (unsigned) run);
+
+        for (int i = 0; i < (length + 3) / 4; ++i)
+            dynamic[(size_t) i] = uniform (0.4f, 2.5f);
+
+        ASSERT_TRUE (stages.run (input, s, dbToGain (36.0f * s.drive), dynamic)) << "run " << run << ", type " << s.type;
+    }
+
+    // Every type through a level sweep from -90 dB to 0 dB and back (the FUZZ gate's whole
+    // range), with the shape and drive moving every 500 samples.
+    for (int type = 0; type < numDistortionTypes; ++type)
+    {
+        ThreeStages sweep;
+
+        for (int run = 0; run < 160; ++run)
+        {
+            const auto s = stageOf ((DistortionType) type, uniform (0.0f, 1.0f), uniform (0.0f, 1.0f), uniform (0.5f, 1.0f));
+            const float levelDb = -90.0f + 90.0f * (1.0f - std::abs (run - 80) / 80.0f);
+            const auto input = dsptest::noise (500, dbToGain (levelDb), (unsigned) run);
+
+            for (int i = 0; i < 125; ++i)
+                dynamic[(size_t) i] = uniform (0.4f, 2.5f);
+
+            ASSERT_TRUE (sweep.run (input, s, dbToGain (36.0f * s.drive), dynamic)) << typeNames[(size_t) type] << " run " << run;
+        }
     }
 }
