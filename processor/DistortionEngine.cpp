@@ -52,7 +52,7 @@ void DistortionEngine::prepare (double newSampleRate, int newNumChannels, int ne
     wetBuffer.setSize (2, maxBlock);
     safeBuffer.setSize (2, maxBlock);
     dynamicGain.assign ((size_t) maxBlock, 1.0f);
-    parallelBuffer.assign ((size_t) (maxBlock * oversamplingFactor), 0.0f);
+    parallelBuffer.assign ((size_t) (2 * maxBlock * oversamplingFactor), 0.0f);
 
     const int ringSize = juce::nextPowerOfTwo (maxBlock + latencySamples + ringHeadroom);
 
@@ -244,56 +244,54 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
     auto upBlock = oversampler->processSamplesUp (wetBlock);
     const int upSamples = n * oversamplingFactor;
 
-    // Each stage runs over the whole oversampled chunk; the states are independent, so this
-    // gives the same samples as alternating the stages sample by sample.
+    // Each stage runs over the whole oversampled chunk, both channels together; the states
+    // are independent, so this gives the same samples as alternating the stages sample by sample.
     const auto& a = settings.a;
     const auto& b = settings.b;
-    float* const scratch = parallelBuffer.data();
+    float* const data[2] = { upBlock.getChannelPointer (0), upBlock.getChannelPointer (1) };
+    float* const copy[2] = { parallelBuffer.data(), parallelBuffer.data() + upSamples };
 
-    for (int c = 0; c < 2; ++c)
+    const auto runA = [&] (float* const* io) { StageState::processBlockPair (stages[0], stages[1], io[0], io[1], upSamples, a, gainA, dynamic); };
+    const auto runB = [&] (float* const* io) { StageState::processBlockPair (stages[2], stages[3], io[0], io[1], upSamples, b, gainB, dynamic); };
+    const auto copyInput = [&] {
+        for (int c = 0; c < 2; ++c)
+            std::copy (data[c], data[c] + upSamples, copy[c]);
+    };
+
+    if (! settings.parallel)
     {
-        auto& stageA = stages[c];
-        auto& stageB = stages[2 + c];
-        float* const data = upBlock.getChannelPointer ((size_t) c);
+        runA (data);
+        runB (data);
+    }
+    else if (a.on && b.on)
+    {
+        copyInput();
+        runA (copy);
+        runB (data);
 
-        if (! settings.parallel)
-        {
-            stageA.processBlock (data, upSamples, a, gainA, dynamic);
-            stageB.processBlock (data, upSamples, b, gainB, dynamic);
-        }
-        else if (a.on && b.on)
-        {
-            std::copy (data, data + upSamples, scratch);
-            stageA.processBlock (scratch, upSamples, a, gainA, dynamic);
-            stageB.processBlock (data, upSamples, b, gainB, dynamic);
-
+        for (int c = 0; c < 2; ++c)
             for (int j = 0; j < upSamples; ++j)
-                data[j] = (scratch[j] + data[j]) * 0.5f;
-        }
-        else
+                data[c][j] = (copy[c][j] + data[c][j]) * 0.5f;
+    }
+    else
+    {
+        // One stage or none is heard; a stage that is off still fades, on a copy.
+        if (! a.on)
         {
-            // One stage or none is heard; a stage that is off still fades, on a copy.
-            const auto runOnCopy = [&] (StageState& stage, const StageSettings& s, float gain) {
-                std::copy (data, data + upSamples, scratch);
-                stage.processBlock (scratch, upSamples, s, gain, dynamic);
-            };
-
-            if (a.on)
-            {
-                runOnCopy (stageB, b, gainB);
-                stageA.processBlock (data, upSamples, a, gainA, dynamic);
-            }
-            else if (b.on)
-            {
-                runOnCopy (stageA, a, gainA);
-                stageB.processBlock (data, upSamples, b, gainB, dynamic);
-            }
-            else
-            {
-                runOnCopy (stageA, a, gainA);
-                runOnCopy (stageB, b, gainB);
-            }
+            copyInput();
+            runA (copy);
         }
+
+        if (! b.on)
+        {
+            copyInput();
+            runB (copy);
+        }
+
+        if (a.on)
+            runA (data);
+        else if (b.on)
+            runB (data);
     }
 
     oversampler->processSamplesDown (wetBlock);

@@ -179,59 +179,90 @@ void StageState::processRun (float* data, int numSamples, const StageSettings& s
     // A local copy keeps the state in registers: data cannot alias it.
     StageState state = *this;
     const Coefficients c (s, rate);
-    const auto gainAt = [&] (int j) { return dynamicGain[j / oversamplingFactor] * driveGain; };
 
-    if (! s.on)
-    {
-        // Fading out: the stage may turn transparent part-way through.
-        for (int j = 0; j < numSamples; ++j)
-            if (! state.fadeIsSilent (s))
-                data[j] = state.finishSample<type> (data[j], state.curveSample<type> (data[j], gainAt (j), c), c);
-    }
-    else
-    {
-        // The curves first, then the recursive filters: the same operations per sample, but the
-        // curve evaluations no longer wait on the filters of the sample before.
-        constexpr int runLength = 256;
-        float curve[runLength];
+    for (int j = 0; j < numSamples; ++j)
+        if (! state.fadeIsSilent (s))
+            data[j] = state.finishSample<type> (data[j], state.curveSample<type> (data[j], dynamicGain[j / oversamplingFactor] * driveGain, c), c);
 
-        for (int begin = 0; begin < numSamples; begin += runLength)
+    *this = state;
+}
+
+template <int type>
+void StageState::processOnPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
+                                const StageSettings& s, float driveGain, const float* dynamicGain)
+{
+    // Local copies keep the states in registers. The curves come first, then the recursive
+    // filters of both channels side by side: the same operations per sample, but independent
+    // chains no longer wait on each other.
+    StageState l = left, r = right;
+    const Coefficients c (s, left.rate);
+    constexpr int runLength = 128;
+    float curveL[runLength], curveR[runLength];
+
+    for (int begin = 0; begin < numSamples; begin += runLength)
+    {
+        const int count = std::min (runLength, numSamples - begin);
+        float* const xl = leftData + begin;
+        float* const xr = rightData + begin;
+
+        for (int k = 0; k < count; ++k)
+            curveL[k] = l.curveSample<type> (xl[k], dynamicGain[(begin + k) / oversamplingFactor] * driveGain, c);
+
+        for (int k = 0; k < count; ++k)
+            curveR[k] = r.curveSample<type> (xr[k], dynamicGain[(begin + k) / oversamplingFactor] * driveGain, c);
+
+        for (int k = 0; k < count; ++k)
         {
-            const int count = std::min (runLength, numSamples - begin);
-            float* const x = data + begin;
-
-            for (int k = 0; k < count; ++k)
-                curve[k] = state.curveSample<type> (x[k], gainAt (begin + k), c);
-
-            for (int k = 0; k < count; ++k)
-            {
-                state.fadeIsSilent (s); // never silent while on
-                x[k] = state.finishSample<type> (x[k], curve[k], c);
-            }
+            l.fadeIsSilent (s); // never silent while on
+            r.fadeIsSilent (s);
+            xl[k] = l.finishSample<type> (xl[k], curveL[k], c);
+            xr[k] = r.finishSample<type> (xr[k], curveR[k], c);
         }
     }
 
-    *this = state;
+    left = l;
+    right = r;
+}
+
+bool StageState::skipIfSilent (int numSamples, const StageSettings& s)
+{
+    if (s.on || mixSmoothed < 0.0f || ! (mixSmoothed < silentMix))
+        return false;
+
+    // Off and faded out: every sample passes untouched, only the fade moves, until it stops.
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const float before = mixSmoothed;
+        fadeIsSilent (s);
+
+        if (mixSmoothed == before)
+            break;
+    }
+
+    return true;
 }
 
 void StageState::processBlock (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain)
 {
     const StageSettings settings = s;
 
-    // Off and faded out: only the fade moves, until it stops changing.
-    if (! settings.on && mixSmoothed >= 0.0f && mixSmoothed < silentMix)
+    if (! skipIfSilent (numSamples, settings))
+        withDistortionType (settings.type, [&] (auto type) { processRun<decltype (type)::value> (data, numSamples, settings, driveGain, dynamicGain); });
+}
+
+void StageState::processBlockPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
+                                   const StageSettings& s, float driveGain, const float* dynamicGain)
+{
+    const StageSettings settings = s;
+
+    if (! settings.on)
     {
-        for (int j = 0; j < numSamples; ++j)
-        {
-            const float before = mixSmoothed;
-            fadeIsSilent (settings);
-
-            if (mixSmoothed == before)
-                break;
-        }
-
+        left.processBlock (leftData, numSamples, settings, driveGain, dynamicGain);
+        right.processBlock (rightData, numSamples, settings, driveGain, dynamicGain);
         return;
     }
 
-    withDistortionType (settings.type, [&] (auto type) { processRun<decltype (type)::value> (data, numSamples, settings, driveGain, dynamicGain); });
+    withDistortionType (settings.type, [&] (auto type) {
+        processOnPair<decltype (type)::value> (left, right, leftData, rightData, numSamples, settings, driveGain, dynamicGain);
+    });
 }

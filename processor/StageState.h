@@ -39,6 +39,11 @@ struct StageState
         worked out once. Allocates nothing. */
     void processBlock (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain);
 
+    /** Audio thread: processBlock on the left and right states of one stage together, which
+        lets the two channels' independent filters overlap. Same results as two processBlocks. */
+    static void processBlockPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
+                                  const StageSettings& s, float driveGain, const float* dynamicGain);
+
 private:
     struct Coefficients;
 
@@ -53,6 +58,13 @@ private:
     template <int type>
     float finishSample (float x, float curveOutput, const Coefficients& c);
 
+    /** Off and faded out: advances only the fade and returns true. */
+    bool skipIfSilent (int numSamples, const StageSettings& s);
+
     template <int type>
     void processRun (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain);
+
+    template <int type>
+    static void processOnPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
+                               const StageSettings& s, float driveGain, const float* dynamicGain);
 };
