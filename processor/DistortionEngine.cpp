@@ -110,12 +110,21 @@ void DistortionEngine::reset()
 
 void DistortionEngine::process (float* const* channels, int numChannelsToProcess, int start, int numSamples)
 {
-    const int n = numSamples;
+    jassert (oversampler != nullptr);
 
-    if (n <= 0)
+    if (numSamples <= 0 || numChannelsToProcess <= 0)
         return;
 
-    jassert (n <= maxBlock && oversampler != nullptr);
+    // The buffers hold maxBlock samples; a longer call is taken in pieces.
+    if (numSamples > maxBlock)
+    {
+        for (int offset = 0; offset < numSamples; offset += maxBlock)
+            process (channels, numChannelsToProcess, start + offset, std::min (maxBlock, numSamples - offset));
+
+        return;
+    }
+
+    const int n = numSamples;
 
     float* const left = channels[0] + start;
     float* const right = (numChannelsToProcess == 2 ? channels[1] : channels[0]) + start;
@@ -127,7 +136,7 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
     const float nyquistLimit = 0.45f * (float) sampleRate;
     const double vocalSafeHz = sampleRate > lowestSplitRate ? splitHz : (double) nyquistLimit;
     const float lowCutHz = std::min (juce::jlimit (20.0f, 2000.0f, settings.lowCutHz), nyquistLimit);
-    const float highCutHz = std::min (settings.highCutHz < 1000.0f ? 1000.0f : std::min (settings.highCutHz, nyquistLimit), nyquistLimit);
+    const float highCutHz = std::min (settings.highCutHz < 1000.0f ? 1000.0f : settings.highCutHz, nyquistLimit);
 
     const auto vocalSafeCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (vocalSafeHz, sampleRate), cutDamping);
     const auto preHighPassCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (preHighPassHz, sampleRate), cutDamping);

@@ -95,7 +95,7 @@ void StageState::reset()
     holdCounter = 0;
 }
 
-inline bool StageState::fadeIsSilent (const StageSettings& s)
+inline bool StageState::advanceFade (const StageSettings& s)
 {
     const float target = s.on ? s.mix : 0.0f;
 
@@ -163,7 +163,7 @@ inline float StageState::finishSample (float x, float y, const Coefficients& c)
 
 float StageState::processSample (float x, const StageSettings& s, float gain)
 {
-    if (fadeIsSilent (s))
+    if (advanceFade (s))
         return x;
 
     const Coefficients c (s, rate);
@@ -181,7 +181,7 @@ void StageState::processRun (float* data, int numSamples, const StageSettings& s
     const Coefficients c (s, rate);
 
     for (int j = 0; j < numSamples; ++j)
-        if (! state.fadeIsSilent (s))
+        if (! state.advanceFade (s))
             data[j] = state.finishSample<type> (data[j], state.curveSample<type> (data[j], dynamicGain[j / oversamplingFactor] * driveGain, c), c);
 
     *this = state;
@@ -213,8 +213,8 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
 
         for (int k = 0; k < count; ++k)
         {
-            l.fadeIsSilent (s); // never silent while on
-            r.fadeIsSilent (s);
+            l.advanceFade (s); // never silent while on
+            r.advanceFade (s);
             xl[k] = l.finishSample<type> (xl[k], curveL[k], c);
             xr[k] = r.finishSample<type> (xr[k], curveR[k], c);
         }
@@ -233,7 +233,7 @@ bool StageState::skipIfSilent (int numSamples, const StageSettings& s)
     for (int j = 0; j < numSamples; ++j)
     {
         const float before = mixSmoothed;
-        fadeIsSilent (s);
+        advanceFade (s);
 
         if (mixSmoothed == before)
             break;

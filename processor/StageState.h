@@ -47,8 +47,9 @@ struct StageState
 private:
     struct Coefficients;
 
-    /** The mix fade; true when the stage is off and faded out, so the sample passes untouched. */
-    bool fadeIsSilent (const StageSettings& s);
+    /** One step of the mix fade; true when the stage is off and faded out, so that the
+        sample passes untouched. */
+    bool advanceFade (const StageSettings& s);
 
     /** Steps that lead to the transfer curve: RADIO's band-pass and the curve itself. */
     template <int type>

@@ -127,6 +127,14 @@ TEST (DistortionEngine, ChunkingDoesNotChangeTheOutput)
 
     EXPECT_EQ (whole.left, pieces.left);
     EXPECT_EQ (whole.right, pieces.right);
+
+    // A call longer than the prepared block is taken in pieces rather than overrunning the buffers.
+    auto oversized = signal;
+    auto engine = dsptest::makeEngine (settings);
+    float* channels[2] = { oversized.left.data(), oversized.right.data() };
+    engine->process (channels, 2, 0, 8000);
+    EXPECT_EQ (whole.left, oversized.left);
+    EXPECT_EQ (whole.right, oversized.right);
 }
 
 TEST (DistortionEngine, DbToGain)

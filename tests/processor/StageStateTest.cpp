@@ -109,7 +109,9 @@ TEST (StageState, SwitchedOffStageFadesOutThenPassesThroughUntouched)
             transparentFrom = i;
 
         if (! unchanged)
+        {
             ASSERT_LT (transparentFrom, 0) << "sample " << i << " after the stage became transparent";
+        }
     }
 
     // 0.9995^n < 0.0001 after about 18400 samples.
