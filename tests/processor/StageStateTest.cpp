@@ -327,34 +327,48 @@ TEST (StageState, DcBlockerAndToneTiltFollowTheirOnePoleResponses)
 
 namespace
 {
-    /** Three copies of a stage: the plain formulas, processSample and processBlock. */
-    struct ThreeStages
+    /** One stage on two channels, three ways: the plain formulas, processSample and processBlock
+        on the left channel, and processBlockPair on both. */
+    struct StageCopies
     {
-        StageState plain = preparedStage(), perSample = preparedStage(), block = preparedStage();
+        StageState plain[2] = { preparedStage(), preparedStage() };
+        StageState perSample = preparedStage(), block = preparedStage();
+        StageState pair[2] = { preparedStage(), preparedStage() };
 
-        /** Runs all three over the input; false (with a failure) at the first difference. */
-        bool run (const std::vector<float>& input, const StageSettings& s, float driveGain, const std::vector<float>& dynamic)
+        static bool same (const StageState& a, const StageState& b)
         {
-            auto blockOut = input;
-            block.processBlock (blockOut.data(), (int) input.size(), s, driveGain, dynamic.data());
+            return sameSignalState (a, b) && a.mixSmoothed == b.mixSmoothed;
+        }
 
-            for (size_t j = 0; j < input.size(); ++j)
+        /** Runs all of them; false (with a failure) at the first difference. */
+        bool run (const std::vector<float>& left, const std::vector<float>& right, const StageSettings& s, float driveGain,
+                  const std::vector<float>& dynamic)
+        {
+            const auto n = (int) left.size();
+            auto blockOut = left;
+            block.processBlock (blockOut.data(), n, s, driveGain, dynamic.data());
+
+            std::vector<float> pairOut[2] = { left, right };
+            StageState::processBlockPair (pair[0], pair[1], pairOut[0].data(), pairOut[1].data(), n, s, driveGain, dynamic.data());
+
+            for (size_t j = 0; j < left.size(); ++j)
             {
                 const float gain = dynamic[j / 4] * driveGain;
-                const float expected = reference::processSample (plain, input[j], s, gain);
-                const float single = perSample.processSample (input[j], s, gain);
+                const float expected = reference::processSample (plain[0], left[j], s, gain);
+                const float expectedRight = reference::processSample (plain[1], right[j], s, gain);
+                const float single = perSample.processSample (left[j], s, gain);
 
-                if (single != expected || blockOut[j] != expected)
+                if (single != expected || blockOut[j] != expected || pairOut[0][j] != expected || pairOut[1][j] != expectedRight)
                 {
-                    ADD_FAILURE() << "sample " << j << ": plain " << expected << ", per sample " << single << ", block " << blockOut[j];
+                    ADD_FAILURE() << "sample " << j << ": plain " << expected << ", per sample " << single << ", block "
+                                  << blockOut[j] << ", pair " << pairOut[0][j] << " / " << pairOut[1][j] << " for " << expectedRight;
                     return false;
                 }
             }
 
-            const bool same = sameSignalState (block, plain) && block.mixSmoothed == plain.mixSmoothed
-                              && sameSignalState (perSample, plain) && perSample.mixSmoothed == plain.mixSmoothed;
-            EXPECT_TRUE (same) << "state after the run";
-            return same;
+            const bool allSame = same (perSample, plain[0]) && same (block, plain[0]) && same (pair[0], plain[0]) && same (pair[1], plain[1]);
+            EXPECT_TRUE (allSame) << "state after the run";
+            return allSame;
         }
     };
 } // namespace
@@ -368,7 +382,7 @@ TEST (StageState, BlockAndSampleProcessingMatchThePlainFormulasBitForBit)
     std::vector<float> dynamic (8000);
 
     // Random settings in random-length runs, including long stretches off.
-    ThreeStages stages;
+    StageCopies stages;
 
     for (int run = 0; run < 600; ++run)
     {
@@ -381,30 +395,33 @@ TEST (StageState, BlockAndSampleProcessingMatchThePlainFormulasBitForBit)
         s.mix = uniform (0.0f, 1.0f);
 
         const int length = (! s.on && chance (0.1)) ? 24000 : std::uniform_int_distribution<int> (1, 700) (random);
-        const auto input = dsptest::noise (length, dbToGain (uniform (-90.0f, 0.0f)), (unsigned) run);
+        const float level = dbToGain (uniform (-90.0f, 0.0f));
+        const auto left = dsptest::noise (length, level, (unsigned) run);
+        const auto right = dsptest::noise (length, level, (unsigned) run + 1000);
 
         for (int i = 0; i < (length + 3) / 4; ++i)
             dynamic[(size_t) i] = uniform (0.4f, 2.5f);
 
-        ASSERT_TRUE (stages.run (input, s, dbToGain (36.0f * s.drive), dynamic)) << "run " << run << ", type " << s.type;
+        ASSERT_TRUE (stages.run (left, right, s, dbToGain (36.0f * s.drive), dynamic)) << "run " << run << ", type " << s.type;
     }
 
     // Every type through a level sweep from -90 dB to 0 dB and back (the FUZZ gate's whole
     // range), with the shape and drive moving every 500 samples.
     for (int type = 0; type < numDistortionTypes; ++type)
     {
-        ThreeStages sweep;
+        StageCopies sweep;
 
         for (int run = 0; run < 160; ++run)
         {
             const auto s = stageOf ((DistortionType) type, uniform (0.0f, 1.0f), uniform (0.0f, 1.0f), uniform (0.5f, 1.0f));
             const float levelDb = -90.0f + 90.0f * (1.0f - std::abs (run - 80) / 80.0f);
-            const auto input = dsptest::noise (500, dbToGain (levelDb), (unsigned) run);
+            const auto left = dsptest::noise (500, dbToGain (levelDb), (unsigned) run);
+            const auto right = dsptest::noise (500, dbToGain (levelDb - 3.0f), (unsigned) run + 1000);
 
             for (int i = 0; i < 125; ++i)
                 dynamic[(size_t) i] = uniform (0.4f, 2.5f);
 
-            ASSERT_TRUE (sweep.run (input, s, dbToGain (36.0f * s.drive), dynamic)) << typeNames[(size_t) type] << " run " << run;
+            ASSERT_TRUE (sweep.run (left, right, s, dbToGain (36.0f * s.drive), dynamic)) << typeNames[(size_t) type] << " run " << run;
         }
     }
 }
