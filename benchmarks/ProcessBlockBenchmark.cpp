@@ -11,7 +11,9 @@
 
 // processBlock at 48 kHz, stereo, 512-sample blocks, against the bare 4x oversampler round trip
 // on the same block (the floor). Prints each case as a real-time factor (counter "rtf": audio
-// seconds per CPU second) and, at the end, as a ratio to the floor.
+// seconds per CPU second) and, at the end, a table of real-time factors and ratios to the floor,
+// from the fastest repetition of each case. On a shared machine, run for example
+//   ZavVornBenchmarks --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
 
 namespace
 {
@@ -19,6 +21,7 @@ namespace
     constexpr int blockSize = 512;
     constexpr double blockSeconds = blockSize / sampleRate;
     const std::string floorName = "Floor/Oversampler4xRoundTrip";
+    std::vector<std::string> caseNames; // in registration order, for the summary
 
     /** A voice-like test block: a harmonic tone with a little noise, about -12 dBFS. */
     juce::AudioBuffer<float> makeSource()
@@ -98,20 +101,23 @@ namespace
         setRealTimeFactor (state);
     }
 
+    void registerProcessBlockCase (const std::string& name, std::vector<ParameterValue> parameters)
+    {
+        caseNames.push_back (name);
+        benchmark::RegisterBenchmark (name.c_str(), processBlockCase, std::move (parameters));
+    }
+
     void registerBenchmarks()
     {
+        caseNames.push_back (floorName);
         benchmark::RegisterBenchmark (floorName.c_str(), oversamplerFloor);
-        benchmark::RegisterBenchmark ("ProcessBlock/Default", processBlockCase, std::vector<ParameterValue> {});
+        registerProcessBlockCase ("ProcessBlock/Default", {});
 
         for (int type = 0; type < numDistortionTypes; ++type)
-        {
-            const auto name = std::string ("ProcessBlock/A_") + typeNames[(size_t) type] + "+B";
-            benchmark::RegisterBenchmark (name.c_str(), processBlockCase,
-                                          std::vector<ParameterValue> { { "a_type", (float) type }, { "b_on", 1.0f } });
-        }
+            registerProcessBlockCase (std::string ("ProcessBlock/A_") + typeNames[(size_t) type] + "+B",
+                                      { { "a_type", (float) type }, { "b_on", 1.0f } });
 
-        benchmark::RegisterBenchmark ("ProcessBlock/Parallel", processBlockCase,
-                                      std::vector<ParameterValue> { { "routing", 1.0f }, { "b_on", 1.0f } });
+        registerProcessBlockCase ("ProcessBlock/Parallel", { { "routing", 1.0f }, { "b_on", 1.0f } });
     }
 
     /** The console report, then every case's CPU time as a multiple of the floor's. */
@@ -127,19 +133,13 @@ namespace
                 if (run.run_type != Run::RT_Iteration || run.error_occurred)
                     continue;
 
-                const auto name = run.benchmark_name();
                 const double seconds = run.cpu_accumulated_time / (double) run.iterations;
-                auto found = fastest.find (name);
+                const auto found = fastest.find (run.run_name.function_name);
 
                 if (found == fastest.end())
-                {
-                    order.push_back (name);
-                    fastest[name] = seconds;
-                }
+                    fastest[run.run_name.function_name] = seconds;
                 else
-                {
                     found->second = std::min (found->second, seconds);
-                }
             }
         }
 
@@ -153,12 +153,16 @@ namespace
 
             std::printf ("\n%-34s %12s %12s\n", "case", "real-time x", "x floor");
 
-            for (const auto& name : order)
-                std::printf ("%-34s %12.1f %12.2f\n", name.c_str(), blockSeconds / fastest[name], fastest[name] / floor->second);
+            for (const auto& name : caseNames)
+            {
+                const auto found = fastest.find (name);
+
+                if (found != fastest.end())
+                    std::printf ("%-34s %12.1f %12.2f\n", name.c_str(), blockSeconds / found->second, found->second / floor->second);
+            }
         }
 
     private:
-        std::vector<std::string> order;
         std::map<std::string, double> fastest;
     };
 } // namespace
