@@ -127,7 +127,7 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
     const int n = numSamples;
 
     float* const left = channels[0] + start;
-    float* const right = (numChannelsToProcess == 2 ? channels[1] : channels[0]) + start;
+    float* const right = (numChannelsToProcess >= 2 ? channels[1] : channels[0]) + start;
 
     // Once per chunk.
     const float inTarget = dbToGain (settings.inputDb);
@@ -353,7 +353,7 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
                 out[c] = (d + (cut - d) * mix) * outputGain;
             }
 
-            if (numChannelsToProcess == 2)
+            if (numChannelsToProcess >= 2)
             {
                 left[i] = out[0];
                 right[i] = out[1];
