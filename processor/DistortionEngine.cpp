@@ -1,9 +1,11 @@
 #include "DistortionEngine.h"
 
 #include "ParameterLayout.h"
+#include "TransferCurve.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -12,7 +14,6 @@ namespace
     constexpr int ringHeadroom = 8;
 
     constexpr float vocalSafeShare = 0.85f;
-    constexpr float halfPi = 1.5707964f;
 
     // Below this rate the 5.5 kHz split would sit at or above Nyquist.
     constexpr double lowestSplitRate = 11000.0;
@@ -31,44 +32,8 @@ DistortionEngine::~DistortionEngine() = default;
 
 float DistortionEngine::waveshape (int type, float x, float gain, float amount)
 {
-    const float u = x * gain;
-
-    switch (type)
-    {
-        case (int) DistortionType::tube:
-        {
-            const float t = std::tanh (u);
-            return amount * 0.35f * t * t + t;
-        }
-
-        case (int) DistortionType::tape:
-            return std::atan ((amount * 0.4f + 0.8f) * u) * 0.6366f;
-
-        case (int) DistortionType::transistor:
-        {
-            const float p = amount * 8.0f + 2.0f;
-            return u / std::pow (std::pow (std::abs (u), p) + 1.0f, 1.0f / p);
-        }
-
-        case (int) DistortionType::fuzz:
-        {
-            const float v = u * 1.6f + 0.25f;
-            const float w = std::clamp (v / (std::abs (v) * 0.25f + 1.0f), -0.95f, 0.75f);
-            return w - 0.2f;
-        }
-
-        case (int) DistortionType::rectify:
-            return std::tanh (std::abs (u) * (amount * 1.3f) + (1.0f - amount) * u);
-
-        case (int) DistortionType::fold:
-            return std::sin ((amount * 0.6f + u) * halfPi) - std::sin (amount * halfPi * 0.6f);
-
-        case (int) DistortionType::crush:
-            return std::clamp (std::min (gain, 4.0f) * x, -1.0f, 1.0f);
-
-        default:
-            return std::tanh (u * 1.5f);
-    }
+    const auto curve = TransferCurve::forType (type, amount);
+    return withDistortionType (type, [&] (auto t) { return curve.apply<decltype (t)::value> (x, gain); });
 }
 
 void DistortionEngine::prepare (double newSampleRate, int newNumChannels, int newMaxBlock)
@@ -87,6 +52,7 @@ void DistortionEngine::prepare (double newSampleRate, int newNumChannels, int ne
     wetBuffer.setSize (2, maxBlock);
     safeBuffer.setSize (2, maxBlock);
     dynamicGain.assign ((size_t) maxBlock, 1.0f);
+    parallelBuffer.assign ((size_t) (2 * maxBlock * oversamplingFactor), 0.0f);
 
     const int ringSize = juce::nextPowerOfTwo (maxBlock + latencySamples + ringHeadroom);
 
@@ -144,15 +110,24 @@ void DistortionEngine::reset()
 
 void DistortionEngine::process (float* const* channels, int numChannelsToProcess, int start, int numSamples)
 {
-    const int n = numSamples;
+    jassert (oversampler != nullptr);
 
-    if (n <= 0)
+    if (numSamples <= 0 || numChannelsToProcess <= 0)
         return;
 
-    jassert (n <= maxBlock && oversampler != nullptr);
+    // The buffers hold maxBlock samples; a longer call is taken in pieces.
+    if (numSamples > maxBlock)
+    {
+        for (int offset = 0; offset < numSamples; offset += maxBlock)
+            process (channels, numChannelsToProcess, start + offset, std::min (maxBlock, numSamples - offset));
+
+        return;
+    }
+
+    const int n = numSamples;
 
     float* const left = channels[0] + start;
-    float* const right = (numChannelsToProcess == 2 ? channels[1] : channels[0]) + start;
+    float* const right = (numChannelsToProcess >= 2 ? channels[1] : channels[0]) + start;
 
     // Once per chunk.
     const float inTarget = dbToGain (settings.inputDb);
@@ -161,7 +136,7 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
     const float nyquistLimit = 0.45f * (float) sampleRate;
     const double vocalSafeHz = sampleRate > lowestSplitRate ? splitHz : (double) nyquistLimit;
     const float lowCutHz = std::min (juce::jlimit (20.0f, 2000.0f, settings.lowCutHz), nyquistLimit);
-    const float highCutHz = std::min (settings.highCutHz < 1000.0f ? 1000.0f : std::min (settings.highCutHz, nyquistLimit), nyquistLimit);
+    const float highCutHz = std::min (settings.highCutHz < 1000.0f ? 1000.0f : settings.highCutHz, nyquistLimit);
 
     const auto vocalSafeCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (vocalSafeHz, sampleRate), cutDamping);
     const auto preHighPassCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (preHighPassHz, sampleRate), cutDamping);
@@ -176,56 +151,101 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
     const float gainB = dbToGain (36.0f * juce::jlimit (0.0f, 1.0f, settings.b.drive));
     const float dynamicAmount = juce::jlimit (0.0f, 1.0f, settings.dynamic);
 
-    // Pass 1: gains, detector, dynamic drive and the vocal-safe split at the host rate.
+    // Pass 1 at the host rate, as two loops over the same samples: the level detector with
+    // the dynamic drive, then the input gain, ring writes and vocal-safe split. The two share
+    // nothing but the input, and the second loop runs without library calls. The state lives
+    // in locals: the buffers written cannot alias them.
     float* const wet[2] = { wetBuffer.getWritePointer (0), wetBuffer.getWritePointer (1) };
     float* const safe[2] = { safeBuffer.getWritePointer (0), safeBuffer.getWritePointer (1) };
+    float* const dry[2] = { dryDelay[0].data(), dryDelay[1].data() };
+    float* const dynamic = dynamicGain.data();
+    const int mask = delayMask;
 
-    for (int i = 0; i < n; ++i)
     {
-        const float l = left[i];
-        const float r = right[i];
+        float envelope = levelEnvelope;
+        float average = averageLevelDb;
+        float dynamicOffsetDb = dynamicDb;
 
-        inputGainSmoothed += (inTarget - inputGainSmoothed) * smoothCoef;
-        vocalSafeSmoothed += (vsTarget - vocalSafeSmoothed) * smoothCoef;
+        // dbToGain is pure: a repeated offset (dynamic 0, or pinned at +-8 dB) reuses the last gain.
+        float lastOffsetDb = std::numeric_limits<float>::quiet_NaN();
+        float lastOffsetGain = 1.0f;
 
-        peakIn = std::max ({ peakIn, std::abs (l), std::abs (r) });
-
-        const int w = (writePos + i) & delayMask;
-        dryDelay[0][(size_t) w] = l;
-        dryDelay[1][(size_t) w] = r;
-
-        const float m = std::abs ((l + r) * 0.5f);
-        levelEnvelope += (m - levelEnvelope) * (m > levelEnvelope ? attackCoef : releaseCoef);
-
-        float level = -100.0f;
-
-        if (levelEnvelope > 0.0f)
+        for (int i = 0; i < n; ++i)
         {
-            level = std::max (20.0f * std::log10 (levelEnvelope), -100.0f);
+            const float m = std::abs ((left[i] + right[i]) * 0.5f);
+            envelope += (m - envelope) * (m > envelope ? attackCoef : releaseCoef);
 
-            if (level > -50.0f)
+            float level = -100.0f;
+
+            if (envelope > 0.0f)
             {
-                if (averageLevelDb < -49.0f)
-                    averageLevelDb = level;
-                else
-                    averageLevelDb += (level - averageLevelDb) * averageCoef;
+                level = std::max (20.0f * std::log10 (envelope), -100.0f);
+
+                // The average only follows an audible voice, and starts from its first level.
+                if (level > -50.0f)
+                {
+                    if (average < -49.0f)
+                        average = level;
+                    else
+                        average += (level - average) * averageCoef;
+                }
+            }
+
+            dynamicOffsetDb = dynamicAmount * 8.0f * juce::jlimit (-1.0f, 1.0f, (level - average) / 10.0f);
+
+            if (! (dynamicOffsetDb == lastOffsetDb))
+            {
+                lastOffsetDb = dynamicOffsetDb;
+                lastOffsetGain = dbToGain (dynamicOffsetDb);
+            }
+
+            dynamic[i] = lastOffsetGain;
+        }
+
+        levelEnvelope = envelope;
+        averageLevelDb = average;
+        dynamicDb = dynamicOffsetDb;
+    }
+
+    {
+        float inputGain = inputGainSmoothed;
+        float vocalSafeAmount = vocalSafeSmoothed;
+        float peak = peakIn;
+        SvfState preHighPass[2] = { preHighPassSvf[0], preHighPassSvf[1] };
+        SvfState split[2] = { vocalSafeSvf[0], vocalSafeSvf[1] };
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float l = left[i];
+            const float r = right[i];
+
+            inputGain += (inTarget - inputGain) * smoothCoef;
+            vocalSafeAmount += (vsTarget - vocalSafeAmount) * smoothCoef;
+
+            peak = std::max ({ peak, std::abs (l), std::abs (r) });
+
+            const int w = (writePos + i) & mask;
+            dry[0][w] = l; // the raw input, before any gain
+            dry[1][w] = r;
+
+            const float g = inputGain;
+            const float x[2] = { l * g, r * g };
+
+            for (int c = 0; c < 2; ++c)
+            {
+                const float hp = preHighPass[c].processHigh (x[c], preHighPassCoefs);
+                const float top = split[c].processHigh (hp, vocalSafeCoefs);
+                const float band = top * vocalSafeShare * vocalSafeAmount;
+                safe[c][i] = band / std::max (g, 0.0001f); // back to the level before the input gain
+                wet[c][i] = hp - band;
             }
         }
 
-        dynamicDb = dynamicAmount * 8.0f * juce::jlimit (-1.0f, 1.0f, (level - averageLevelDb) / 10.0f);
-        dynamicGain[(size_t) i] = dbToGain (dynamicDb);
-
-        const float g = inputGainSmoothed;
-        const float x[2] = { l * g, r * g };
-
-        for (int c = 0; c < 2; ++c)
-        {
-            const float hp = preHighPassSvf[c].processHigh (x[c], preHighPassCoefs);
-            const float top = vocalSafeSvf[c].processHigh (hp, vocalSafeCoefs);
-            const float band = top * vocalSafeShare * vocalSafeSmoothed;
-            safe[c][i] = band / std::max (g, 0.0001f);
-            wet[c][i] = hp - band;
-        }
+        inputGainSmoothed = inputGain;
+        vocalSafeSmoothed = vocalSafeAmount;
+        peakIn = peak;
+        std::copy (std::begin (preHighPass), std::end (preHighPass), preHighPassSvf);
+        std::copy (std::begin (split), std::end (split), vocalSafeSvf);
     }
 
     // The two stages at four times the rate.
@@ -233,82 +253,125 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
     auto upBlock = oversampler->processSamplesUp (wetBlock);
     const int upSamples = n * oversamplingFactor;
 
-    const bool aOn = settings.a.on;
-    const bool bOn = settings.b.on;
+    // Each stage runs over the whole oversampled chunk, both channels together; the states
+    // are independent, so this gives the same samples as alternating the stages sample by sample.
+    const auto& a = settings.a;
+    const auto& b = settings.b;
+    float* const data[2] = { upBlock.getChannelPointer (0), upBlock.getChannelPointer (1) };
+    float* const copy[2] = { parallelBuffer.data(), parallelBuffer.data() + upSamples };
 
-    for (int c = 0; c < 2; ++c)
+    const auto runA = [&] (float* const* io) { StageState::processBlockPair (stages[0], stages[1], io[0], io[1], upSamples, a, gainA, dynamic); };
+    const auto runB = [&] (float* const* io) { StageState::processBlockPair (stages[2], stages[3], io[0], io[1], upSamples, b, gainB, dynamic); };
+    const auto copyInput = [&] {
+        for (int c = 0; c < 2; ++c)
+            std::copy (data[c], data[c] + upSamples, copy[c]);
+    };
+
+    if (! settings.parallel)
     {
-        auto& stageA = stages[c];
-        auto& stageB = stages[2 + c];
-        float* const data = upBlock.getChannelPointer ((size_t) c);
+        runA (data);
+        runB (data);
+    }
+    else if (a.on && b.on)
+    {
+        copyInput();
+        runA (copy);
+        runB (data);
 
-        for (int j = 0; j < upSamples; ++j)
+        for (int c = 0; c < 2; ++c)
+            for (int j = 0; j < upSamples; ++j)
+                data[c][j] = (copy[c][j] + data[c][j]) * 0.5f;
+    }
+    else
+    {
+        // One stage or none is heard; a stage that is off still fades, on a copy.
+        if (! a.on)
         {
-            const float dm = dynamicGain[(size_t) std::min (j / oversamplingFactor, n - 1)];
-            const float gA = dm * gainA;
-            const float gB = dm * gainB;
-            const float x = data[j];
-
-            if (! settings.parallel)
-            {
-                data[j] = stageB.processSample (stageA.processSample (x, settings.a, gA), settings.b, gB);
-            }
-            else
-            {
-                const float yA = stageA.processSample (x, settings.a, gA);
-                const float yB = stageB.processSample (x, settings.b, gB);
-
-                if (aOn && bOn)
-                    data[j] = (yA + yB) * 0.5f;
-                else if (aOn)
-                    data[j] = yA;
-                else if (bOn)
-                    data[j] = yB;
-                else
-                    data[j] = x;
-            }
+            copyInput();
+            runA (copy);
         }
+
+        if (! b.on)
+        {
+            copyInput();
+            runB (copy);
+        }
+
+        if (a.on)
+            runA (data);
+        else if (b.on)
+            runB (data);
     }
 
     oversampler->processSamplesDown (wetBlock);
 
     // Pass 2: auto gain, clean band, cut filters, dry/wet and output gain.
-    for (int i = 0; i < n; ++i)
     {
-        mixSmoothed += (settings.mix - mixSmoothed) * smoothCoef;
-        outputGainSmoothed += (outTarget - outputGainSmoothed) * smoothCoef;
+        float* const safeRing[2] = { safeDelay[0].data(), safeDelay[1].data() };
+        const float mixTarget = settings.mix;
+        const bool autoGainOn = settings.autoGain;
+        const float autoGainTarget = autoGainTargetDb;
+        float mix = mixSmoothed;
+        float outputGain = outputGainSmoothed;
+        float autoGainDbNow = autoGainSmoothedDb;
+        float peak = peakOut;
+        SvfState lowCut[2] = { lowCutSvf[0], lowCutSvf[1] };
+        SvfState highCut[2] = { highCutSvf[0], highCutSvf[1] };
 
-        const int w = (writePos + i) & delayMask;
-        const int rd = (writePos + i - latencySamples) & delayMask;
+        // The smoothed auto gain settles on a fixed value; its gain is then reused.
+        float lastAutoGainDb = std::numeric_limits<float>::quiet_NaN();
+        float lastAutoGain = 1.0f;
 
-        safeDelay[0][(size_t) w] = safe[0][i];
-        safeDelay[1][(size_t) w] = safe[1][i];
-
-        const float dry[2] = { dryDelay[0][(size_t) rd], dryDelay[1][(size_t) rd] };
-
-        autoGainSmoothedDb += (autoGainTargetDb - autoGainSmoothedDb) * autoGainCoef;
-        const float ag = settings.autoGain ? dbToGain (autoGainSmoothedDb) : 1.0f;
-
-        float out[2];
-
-        for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < n; ++i)
         {
-            const float wv = ag * wet[c][i] + safeDelay[c][(size_t) rd];
-            const float cut = highCutSvf[c].processLow (lowCutSvf[c].processHigh (wv, lowCutCoefs), highCutCoefs);
-            out[c] = (dry[c] + (cut - dry[c]) * mixSmoothed) * outputGainSmoothed;
+            mix += (mixTarget - mix) * smoothCoef;
+            outputGain += (outTarget - outputGain) * smoothCoef;
+
+            const int w = (writePos + i) & mask;
+            const int rd = (writePos + i - latencySamples) & mask;
+
+            safeRing[0][w] = safe[0][i];
+            safeRing[1][w] = safe[1][i];
+
+            autoGainDbNow += (autoGainTarget - autoGainDbNow) * autoGainCoef;
+
+            if (autoGainOn && ! (autoGainDbNow == lastAutoGainDb))
+            {
+                lastAutoGainDb = autoGainDbNow;
+                lastAutoGain = dbToGain (autoGainDbNow);
+            }
+
+            const float ag = autoGainOn ? lastAutoGain : 1.0f;
+            float out[2];
+
+            for (int c = 0; c < 2; ++c)
+            {
+                // Auto gain acts on the distorted path only; the clean band joins after it.
+                const float wv = ag * wet[c][i] + safeRing[c][rd];
+                const float cut = highCut[c].processLow (lowCut[c].processHigh (wv, lowCutCoefs), highCutCoefs);
+                const float d = dry[c][rd];
+                out[c] = (d + (cut - d) * mix) * outputGain;
+            }
+
+            if (numChannelsToProcess >= 2)
+            {
+                left[i] = out[0];
+                right[i] = out[1];
+            }
+            else
+            {
+                left[i] = (out[0] + out[1]) * 0.5f;
+            }
+
+            peak = std::max ({ peak, std::abs (out[0]), std::abs (out[1]) });
         }
 
-        if (numChannelsToProcess == 2)
-        {
-            left[i] = out[0];
-            right[i] = out[1];
-        }
-        else
-        {
-            left[i] = (out[0] + out[1]) * 0.5f;
-        }
-
-        peakOut = std::max ({ peakOut, std::abs (out[0]), std::abs (out[1]) });
+        mixSmoothed = mix;
+        outputGainSmoothed = outputGain;
+        autoGainSmoothedDb = autoGainDbNow;
+        peakOut = peak;
+        std::copy (std::begin (lowCut), std::end (lowCut), lowCutSvf);
+        std::copy (std::begin (highCut), std::end (highCut), highCutSvf);
     }
 
     writePos = (writePos + n) & delayMask;

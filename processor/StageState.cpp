@@ -1,9 +1,9 @@
 #include "StageState.h"
 
 #include "DbToGain.h"
-#include "DistortionEngine.h"
 #include "ParameterLayout.h"
 #include "SvfState.h"
+#include "TransferCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,15 +18,63 @@ namespace
     constexpr float mixFadeStep = 0.0005f;
     constexpr float silentMix = 0.0001f;
     constexpr float gateStep = 0.002f;
+    constexpr int oversamplingFactor = 4;
 } // namespace
+
+/** Everything a sample needs that depends only on the settings and the rate. */
+struct StageState::Coefficients
+{
+    TransferCurve curve;
+    float highGain = 1.0f;
+    float lowGain = 1.0f;
+    SvfCoefficients radioBand;
+    bool gateEnabled = false;
+    float gateHalf = 0.0f;
+    float gateDivisor = 1.0f;
+    int holdLength = 1;
+    float crushSteps = 1.0f;
+    float tapeCoef = 1.0f;
+
+    Coefficients (const StageSettings& s, double rate)
+        : curve (TransferCurve::forType (s.type, s.shape))
+    {
+        const float t = std::clamp (s.tone, -1.0f, 1.0f);
+        highGain = std::clamp (1.0f + 0.9f * t, 0.1f, 2.0f);
+        lowGain = 1.0f - 0.5f * std::max (t, 0.0f);
+
+        if (s.type == radio)
+        {
+            // 4084.07... = pi x 1300 Hz; k falls from 1.4 to 0.3 as shape rises.
+            const float g = (float) std::tan (4084.070449666731 / rate);
+            radioBand = SvfCoefficients::make (g, 1.4f - s.shape * 1.1f);
+        }
+        else if (s.type == fuzz)
+        {
+            // Threshold -75 dB at shape 0 to -30 dB at shape 1; closed below half of it.
+            gateEnabled = ! (s.shape < 0.01f);
+            gateHalf = dbToGain (s.shape * 45.0f - 75.0f) * 0.5f;
+            gateDivisor = gateHalf + 1e-9f;
+        }
+        else if (s.type == crush)
+        {
+            holdLength = 1 + (int) (40.0f * (s.shape * s.shape));
+            crushSteps = std::exp2 (16.0f - s.drive * 13.0f - 1.0f);
+        }
+        else if (s.type == tape)
+        {
+            const float f = 18000.0f - s.shape * 13000.0f;
+            tapeCoef = 1.0f - std::exp (f * -6.2831855f / (float) rate);
+        }
+    }
+};
 
 void StageState::prepare (double oversampledRate)
 {
     rate = oversampledRate;
     const auto r = (float) rate;
 
-    dcCoef = 1.0f - std::exp (-94.24778f / r);
-    toneCoef = 1.0f - std::exp (-8796.46f / r);
+    dcCoef = 1.0f - std::exp (-94.24778f / r);  // 15 Hz
+    toneCoef = 1.0f - std::exp (-8796.46f / r); // 1400 Hz
     gateAttackCoef = 1.0f - std::exp (-1.0f / (r * 0.002f));
     gateReleaseCoef = 1.0f - std::exp (-1.0f / (r * 0.06f));
 
@@ -47,7 +95,7 @@ void StageState::reset()
     holdCounter = 0;
 }
 
-float StageState::processSample (float x, const StageSettings& s, float gain)
+inline bool StageState::advanceFade (const StageSettings& s)
 {
     const float target = s.on ? s.mix : 0.0f;
 
@@ -55,72 +103,166 @@ float StageState::processSample (float x, const StageSettings& s, float gain)
         mixSmoothed = target;
 
     mixSmoothed += (target - mixSmoothed) * mixFadeStep;
+    return mixSmoothed < silentMix && ! s.on;
+}
 
-    if (mixSmoothed < silentMix && ! s.on)
-        return x;
-
+template <int type>
+inline float StageState::curveSample (float x, float gain, const Coefficients& c)
+{
     float shaperInput = x;
 
-    if (s.type == radio)
+    if constexpr (type == radio)
     {
-        const float g = (float) std::tan (4084.070449666731 / rate);
-        const float k = 1.4f - s.shape * 1.1f;
-        const auto c = SvfCoefficients::make (g, k);
-        const auto out = svfStep (x, radioIc1, radioIc2, c);
-        shaperInput = out.band * k * 1.6f;
+        const auto out = svfStep (x, radioIc1, radioIc2, c.radioBand);
+        shaperInput = out.band * c.radioBand.k * 1.6f; // unity gain at the centre, times 1.6
     }
 
-    if (s.type == fuzz)
+    return c.curve.apply<type> (shaperInput, gain);
+}
+
+template <int type>
+inline float StageState::finishSample (float x, float y, const Coefficients& c)
+{
+    if constexpr (type == fuzz)
     {
+        // The gate listens to the stage input, not to the shaped signal.
         const float level = std::abs (x);
         gateEnvelope += (level - gateEnvelope) * (level > gateEnvelope ? gateAttackCoef : gateReleaseCoef);
-
-        float gateTarget = 1.0f;
-
-        if (s.shape >= 0.01f)
-        {
-            const float h = dbToGain (s.shape * 45.0f - 75.0f) * 0.5f;
-            gateTarget = std::clamp ((gateEnvelope - h) / (h + 1e-9f), 0.0f, 1.0f);
-        }
-
-        gateGain += (gateTarget - gateGain) * gateStep;
+        const float target = c.gateEnabled ? std::clamp ((gateEnvelope - c.gateHalf) / c.gateDivisor, 0.0f, 1.0f) : 1.0f;
+        gateGain += (target - gateGain) * gateStep;
     }
 
-    float y = DistortionEngine::waveshape (s.type, shaperInput, gain, s.shape);
-
-    if (s.type == crush)
+    if constexpr (type == crush)
     {
-        ++holdCounter;
-
-        if (holdCounter >= 1 + (int) (40.0f * (s.shape * s.shape)))
+        if (++holdCounter >= c.holdLength)
         {
             holdCounter = 0;
-            const float q = std::exp2 (16.0f - s.drive * 13.0f - 1.0f);
-            heldSample = std::round (q * y) / q;
+            heldSample = std::round (c.crushSteps * y) / c.crushSteps;
         }
 
         y = heldSample;
     }
 
-    if (s.type == tape)
+    if constexpr (type == tape)
     {
-        const float f = 18000.0f - s.shape * 13000.0f;
-        const float c = 1.0f - std::exp (f * -6.2831855f / (float) rate);
-        tapeLow += (y - tapeLow) * c;
+        tapeLow += (y - tapeLow) * c.tapeCoef;
         y = tapeLow;
     }
 
-    if (s.type == fuzz)
+    if constexpr (type == fuzz)
         y *= gateGain;
 
     dcLow += (y - dcLow) * dcCoef;
     const float hp = y - dcLow;
 
     toneLow += (hp - toneLow) * toneCoef;
-    const float t = std::clamp (s.tone, -1.0f, 1.0f);
-    const float highGain = std::clamp (1.0f + 0.9f * t, 0.1f, 2.0f);
-    const float lowGain = 1.0f - 0.5f * std::max (t, 0.0f);
-    const float wet = lowGain * toneLow + highGain * (hp - toneLow);
+    const float wet = c.lowGain * toneLow + c.highGain * (hp - toneLow);
 
     return x + (wet - x) * mixSmoothed;
+}
+
+float StageState::processSample (float x, const StageSettings& s, float gain)
+{
+    if (advanceFade (s))
+        return x;
+
+    const Coefficients c (s, rate);
+    return withDistortionType (s.type, [&] (auto type) {
+        constexpr int t = decltype (type)::value;
+        return finishSample<t> (x, curveSample<t> (x, gain, c), c);
+    });
+}
+
+template <int type>
+void StageState::processRun (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain)
+{
+    // A local copy keeps the state in registers: data cannot alias it.
+    StageState state = *this;
+    const Coefficients c (s, rate);
+
+    for (int j = 0; j < numSamples; ++j)
+        if (! state.advanceFade (s))
+            data[j] = state.finishSample<type> (data[j], state.curveSample<type> (data[j], dynamicGain[j / oversamplingFactor] * driveGain, c), c);
+
+    *this = state;
+}
+
+template <int type>
+void StageState::processOnPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
+                                const StageSettings& s, float driveGain, const float* dynamicGain)
+{
+    // Local copies keep the states in registers. The curves come first, then the recursive
+    // filters of both channels side by side: the same operations per sample, but independent
+    // chains no longer wait on each other.
+    StageState l = left, r = right;
+    const Coefficients c (s, left.rate);
+    constexpr int runLength = 128;
+    float curveL[runLength], curveR[runLength];
+
+    for (int begin = 0; begin < numSamples; begin += runLength)
+    {
+        const int count = std::min (runLength, numSamples - begin);
+        float* const xl = leftData + begin;
+        float* const xr = rightData + begin;
+
+        for (int k = 0; k < count; ++k)
+            curveL[k] = l.curveSample<type> (xl[k], dynamicGain[(begin + k) / oversamplingFactor] * driveGain, c);
+
+        for (int k = 0; k < count; ++k)
+            curveR[k] = r.curveSample<type> (xr[k], dynamicGain[(begin + k) / oversamplingFactor] * driveGain, c);
+
+        for (int k = 0; k < count; ++k)
+        {
+            l.advanceFade (s); // never silent while on
+            r.advanceFade (s);
+            xl[k] = l.finishSample<type> (xl[k], curveL[k], c);
+            xr[k] = r.finishSample<type> (xr[k], curveR[k], c);
+        }
+    }
+
+    left = l;
+    right = r;
+}
+
+bool StageState::skipIfSilent (int numSamples, const StageSettings& s)
+{
+    if (s.on || mixSmoothed < 0.0f || ! (mixSmoothed < silentMix))
+        return false;
+
+    // Off and faded out: every sample passes untouched, only the fade moves, until it stops.
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const float before = mixSmoothed;
+        advanceFade (s);
+
+        if (mixSmoothed == before)
+            break;
+    }
+
+    return true;
+}
+
+void StageState::processBlock (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain)
+{
+    const StageSettings settings = s;
+
+    if (! skipIfSilent (numSamples, settings))
+        withDistortionType (settings.type, [&] (auto type) { processRun<decltype (type)::value> (data, numSamples, settings, driveGain, dynamicGain); });
+}
+
+void StageState::processBlockPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
+                                   const StageSettings& s, float driveGain, const float* dynamicGain)
+{
+    const StageSettings settings = s;
+
+    if (! settings.on)
+    {
+        left.processBlock (leftData, numSamples, settings, driveGain, dynamicGain);
+        right.processBlock (rightData, numSamples, settings, driveGain, dynamicGain);
+        return;
+    }
+
+    withDistortionType (settings.type, [&] (auto type) {
+        processOnPair<decltype (type)::value> (left, right, leftData, rightData, numSamples, settings, driveGain, dynamicGain);
+    });
 }

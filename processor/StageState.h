@@ -32,4 +32,40 @@ struct StageState
     /** Audio thread: one oversampled sample; gain is the linear drive including the
         dynamic multiplier. Allocates nothing. */
     float processSample (float x, const StageSettings& s, float gain);
+
+    /** Audio thread: processSample over data[0 .. numSamples) in place, sample j with the gain
+        driveGain x dynamicGain[j / 4] (one host sample's multiplier for its four oversampled
+        samples). Gives the same results as the per-sample calls; the settings' constants are
+        worked out once. Allocates nothing. */
+    void processBlock (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain);
+
+    /** Audio thread: processBlock on the left and right states of one stage together, which
+        lets the two channels' independent filters overlap. Same results as two processBlocks. */
+    static void processBlockPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
+                                  const StageSettings& s, float driveGain, const float* dynamicGain);
+
+private:
+    struct Coefficients;
+
+    /** One step of the mix fade; true when the stage is off and faded out, so that the
+        sample passes untouched. */
+    bool advanceFade (const StageSettings& s);
+
+    /** Steps that lead to the transfer curve: RADIO's band-pass and the curve itself. */
+    template <int type>
+    float curveSample (float x, float gain, const Coefficients& c);
+
+    /** Steps after the curve: gate, hold, TAPE low-pass, DC blocker, tone and blend. */
+    template <int type>
+    float finishSample (float x, float curveOutput, const Coefficients& c);
+
+    /** Off and faded out: advances only the fade and returns true. */
+    bool skipIfSilent (int numSamples, const StageSettings& s);
+
+    template <int type>
+    void processRun (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain);
+
+    template <int type>
+    static void processOnPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
+                               const StageSettings& s, float driveGain, const float* dynamicGain);
 };

@@ -1,10 +1,12 @@
 #include "DspTestHelpers.h"
+#include "ReferenceDsp.h"
 
 #include "processor/ParameterLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <string>
 
 using dsptest::StereoRun;
 
@@ -125,6 +127,14 @@ TEST (DistortionEngine, ChunkingDoesNotChangeTheOutput)
 
     EXPECT_EQ (whole.left, pieces.left);
     EXPECT_EQ (whole.right, pieces.right);
+
+    // A call longer than the prepared block is taken in pieces rather than overrunning the buffers.
+    auto oversized = signal;
+    auto engine = dsptest::makeEngine (settings);
+    float* channels[2] = { oversized.left.data(), oversized.right.data() };
+    engine->process (channels, 2, 0, 8000);
+    EXPECT_EQ (whole.left, oversized.left);
+    EXPECT_EQ (whole.right, oversized.right);
 }
 
 TEST (DistortionEngine, DbToGain)
@@ -374,5 +384,131 @@ TEST (DistortionEngine, LowSampleRatesStayFinite)
 
         for (const float v : out.left)
             ASSERT_TRUE (std::isfinite (v) && std::abs (v) < 10.0f) << rate << " Hz: " << v;
+    }
+}
+
+namespace
+{
+    struct Step
+    {
+        int samples;
+        EngineSettings settings;
+    };
+
+    struct Scenario
+    {
+        std::string name;
+        std::vector<Step> steps;
+        double rate = 48000.0;
+        int channels = 2;
+    };
+
+    EngineSettings withStages (DistortionType a, DistortionType b, bool parallel, bool aOn = true, bool bOn = true)
+    {
+        EngineSettings s;
+        s.a = { aOn, (int) a, 0.6f, 0.7f, 0.3f, 0.9f };
+        s.b = { bOn, (int) b, 0.45f, 0.2f, -0.6f, 0.8f };
+        s.parallel = parallel;
+        s.dynamic = 0.8f;
+        return s;
+    }
+
+    std::vector<Scenario> scenarios()
+    {
+        std::vector<Scenario> list;
+        list.push_back ({ "default", { { 6000, EngineSettings() } } });
+
+        for (int type = 0; type < numDistortionTypes; ++type)
+            for (const bool parallel : { false, true })
+                list.push_back ({ std::string (typeNames[(size_t) type]) + (parallel ? " parallel" : " serial"),
+                                  { { 3000, withStages ((DistortionType) type, DistortionType::tape, parallel) },
+                                    { 1500, withStages (DistortionType::fuzz, (DistortionType) type, parallel) } } });
+
+        // Stages switched off long enough to turn transparent, and back on, in both routings.
+        for (const bool parallel : { false, true })
+        {
+            const auto both = withStages (DistortionType::crush, DistortionType::radio, parallel);
+            const auto onlyB = withStages (DistortionType::crush, DistortionType::radio, parallel, false, true);
+            const auto onlyA = withStages (DistortionType::crush, DistortionType::radio, parallel, true, false);
+            const auto none = withStages (DistortionType::crush, DistortionType::radio, parallel, false, false);
+            list.push_back ({ parallel ? "switching, parallel" : "switching, serial",
+                              { { 1000, both }, { 5000, onlyB }, { 1000, both }, { 5000, onlyA }, { 5200, none }, { 2000, both } } });
+        }
+
+        auto gains = withStages (DistortionType::tube, DistortionType::transistor, false);
+        gains.inputDb = 12.0f;
+        gains.outputDb = -6.0f;
+        gains.mix = 0.5f;
+        gains.dynamic = 1.0f;
+        gains.lowCutHz = 400.0f;
+        gains.highCutHz = 6000.0f;
+        auto changed = gains;
+        changed.inputDb = -18.0f;
+        changed.vocalSafe = false;
+        changed.autoGain = false;
+        changed.mix = 1.0f;
+        changed.lowCutHz = 20.0f;
+        changed.highCutHz = 20000.0f;
+        changed.a.drive = 1.0f;
+        list.push_back ({ "gains, cuts and switches", { { 2500, gains }, { 2500, changed }, { 2000, gains } } });
+
+        list.push_back ({ "mono", { { 4000, withStages (DistortionType::fold, DistortionType::rectify, true) } }, 48000.0, 1 });
+        list.push_back ({ "44.1 kHz", { { 4000, withStages (DistortionType::radio, DistortionType::tape, false) } }, 44100.0 });
+        list.push_back ({ "96 kHz", { { 4000, withStages (DistortionType::radio, DistortionType::fuzz, true) } }, 96000.0 });
+        list.push_back ({ "8 kHz", { { 4000, withStages (DistortionType::tube, DistortionType::crush, false) } }, 8000.0 });
+        return list;
+    }
+} // namespace
+
+TEST (DistortionEngine, MatchesThePlainPerSampleChainBitForBit)
+{
+    for (const auto& scenario : scenarios())
+    {
+        int total = 0;
+        for (const auto& step : scenario.steps)
+            total += step.samples;
+
+        // A voice-like level: a tone with noise, swelling and fading, different per channel.
+        auto signal = stereoNoise (total, 0.05f);
+        for (int i = 0; i < total; ++i)
+        {
+            const float swell = 0.5f - 0.5f * std::cos ((float) i * 0.0009f);
+            signal.left[(size_t) i] = (signal.left[(size_t) i] + 0.6f * std::sin ((float) i * 0.031f)) * swell;
+            signal.right[(size_t) i] = (signal.right[(size_t) i] + 0.4f * std::sin ((float) i * 0.047f)) * swell;
+        }
+
+        auto expected = signal;
+        reference::Engine plain;
+        plain.settings = scenario.steps.front().settings;
+        plain.prepare (scenario.rate, 512);
+
+        auto engine = dsptest::makeEngine (scenario.steps.front().settings, scenario.rate, scenario.channels, 512);
+
+        float* actualChannels[2] = { signal.left.data(), signal.right.data() };
+        float* expectedChannels[2] = { expected.left.data(), expected.right.data() };
+        const int chunkSizes[] { 512, 77, 300, 1, 512, 128 };
+        int start = 0, chunk = 0;
+
+        for (const auto& step : scenario.steps)
+        {
+            engine->settings = plain.settings = step.settings;
+
+            for (const int end = start + step.samples; start < end; ++chunk)
+            {
+                const int n = std::min (chunkSizes[chunk % 6], end - start);
+                engine->process (actualChannels, scenario.channels, start, n);
+                plain.process (expectedChannels, scenario.channels, start, n);
+                start += n;
+            }
+        }
+
+        for (int i = 0; i < total; ++i)
+        {
+            ASSERT_EQ (signal.left[(size_t) i], expected.left[(size_t) i]) << scenario.name << ", sample " << i;
+            ASSERT_EQ (signal.right[(size_t) i], expected.right[(size_t) i]) << scenario.name << ", sample " << i;
+        }
+
+        EXPECT_EQ (engine->dynamicDb, plain.dynamicDb) << scenario.name;
+        EXPECT_EQ (engine->autoGainSmoothedDb, plain.autoGainDb) << scenario.name;
     }
 }

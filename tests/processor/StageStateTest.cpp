@@ -1,4 +1,5 @@
 #include "DspTestHelpers.h"
+#include "ReferenceDsp.h"
 
 #include "processor/ParameterLayout.h"
 #include "processor/StageState.h"
@@ -108,7 +109,9 @@ TEST (StageState, SwitchedOffStageFadesOutThenPassesThroughUntouched)
             transparentFrom = i;
 
         if (! unchanged)
+        {
             ASSERT_LT (transparentFrom, 0) << "sample " << i << " after the stage became transparent";
+        }
     }
 
     // 0.9995^n < 0.0001 after about 18400 samples.
@@ -319,5 +322,106 @@ TEST (StageState, DcBlockerAndToneTiltFollowTheirOnePoleResponses)
         const auto response = (1.0 - lowPass (stage.dcCoef)) * (c.highGain + (c.lowGain - c.highGain) * lowPass (stage.toneCoef));
 
         EXPECT_NEAR (measured, std::abs (response), 0.005 * std::abs (response)) << "tone " << c.tone << " at " << c.hz << " Hz";
+    }
+}
+
+namespace
+{
+    /** One stage on two channels, three ways: the plain formulas, processSample and processBlock
+        on the left channel, and processBlockPair on both. */
+    struct StageCopies
+    {
+        StageState plain[2] = { preparedStage(), preparedStage() };
+        StageState perSample = preparedStage(), block = preparedStage();
+        StageState pair[2] = { preparedStage(), preparedStage() };
+
+        static bool same (const StageState& a, const StageState& b)
+        {
+            return sameSignalState (a, b) && a.mixSmoothed == b.mixSmoothed;
+        }
+
+        /** Runs all of them; false (with a failure) at the first difference. */
+        bool run (const std::vector<float>& left, const std::vector<float>& right, const StageSettings& s, float driveGain,
+                  const std::vector<float>& dynamic)
+        {
+            const auto n = (int) left.size();
+            auto blockOut = left;
+            block.processBlock (blockOut.data(), n, s, driveGain, dynamic.data());
+
+            std::vector<float> pairOut[2] = { left, right };
+            StageState::processBlockPair (pair[0], pair[1], pairOut[0].data(), pairOut[1].data(), n, s, driveGain, dynamic.data());
+
+            for (size_t j = 0; j < left.size(); ++j)
+            {
+                const float gain = dynamic[j / 4] * driveGain;
+                const float expected = reference::processSample (plain[0], left[j], s, gain);
+                const float expectedRight = reference::processSample (plain[1], right[j], s, gain);
+                const float single = perSample.processSample (left[j], s, gain);
+
+                if (single != expected || blockOut[j] != expected || pairOut[0][j] != expected || pairOut[1][j] != expectedRight)
+                {
+                    ADD_FAILURE() << "sample " << j << ": plain " << expected << ", per sample " << single << ", block "
+                                  << blockOut[j] << ", pair " << pairOut[0][j] << " / " << pairOut[1][j] << " for " << expectedRight;
+                    return false;
+                }
+            }
+
+            const bool allSame = same (perSample, plain[0]) && same (block, plain[0]) && same (pair[0], plain[0]) && same (pair[1], plain[1]);
+            EXPECT_TRUE (allSame) << "state after the run";
+            return allSame;
+        }
+    };
+} // namespace
+
+TEST (StageState, BlockAndSampleProcessingMatchThePlainFormulasBitForBit)
+{
+    std::mt19937 random (42);
+    const auto uniform = [&random] (float low, float high) { return std::uniform_real_distribution<float> (low, high) (random); };
+    const auto chance = [&random] (double p) { return std::bernoulli_distribution (p) (random); };
+    const float shapes[] { 0.0f, 0.005f, 0.01f, 1.0f };
+    std::vector<float> dynamic (8000);
+
+    // Random settings in random-length runs, including long stretches off.
+    StageCopies stages;
+
+    for (int run = 0; run < 600; ++run)
+    {
+        StageSettings s;
+        s.on = ! chance (0.2);
+        s.type = std::uniform_int_distribution<int> (-1, 8) (random);
+        s.drive = chance (0.1) ? 1.0f : uniform (0.0f, 1.0f);
+        s.shape = chance (0.2) ? shapes[run % 4] : uniform (0.0f, 1.0f);
+        s.tone = uniform (-1.2f, 1.2f);
+        s.mix = uniform (0.0f, 1.0f);
+
+        const int length = (! s.on && chance (0.1)) ? 24000 : std::uniform_int_distribution<int> (1, 700) (random);
+        const float level = dbToGain (uniform (-90.0f, 0.0f));
+        const auto left = dsptest::noise (length, level, (unsigned) run);
+        const auto right = dsptest::noise (length, level, (unsigned) run + 1000);
+
+        for (int i = 0; i < (length + 3) / 4; ++i)
+            dynamic[(size_t) i] = uniform (0.4f, 2.5f);
+
+        ASSERT_TRUE (stages.run (left, right, s, dbToGain (36.0f * s.drive), dynamic)) << "run " << run << ", type " << s.type;
+    }
+
+    // Every type through a level sweep from -90 dB to 0 dB and back (the FUZZ gate's whole
+    // range), with the shape and drive moving every 500 samples.
+    for (int type = 0; type < numDistortionTypes; ++type)
+    {
+        StageCopies sweep;
+
+        for (int run = 0; run < 160; ++run)
+        {
+            const auto s = stageOf ((DistortionType) type, uniform (0.0f, 1.0f), uniform (0.0f, 1.0f), uniform (0.5f, 1.0f));
+            const float levelDb = -90.0f + 90.0f * (1.0f - std::abs (run - 80) / 80.0f);
+            const auto left = dsptest::noise (500, dbToGain (levelDb), (unsigned) run);
+            const auto right = dsptest::noise (500, dbToGain (levelDb - 3.0f), (unsigned) run + 1000);
+
+            for (int i = 0; i < 125; ++i)
+                dynamic[(size_t) i] = uniform (0.4f, 2.5f);
+
+            ASSERT_TRUE (sweep.run (left, right, s, dbToGain (36.0f * s.drive), dynamic)) << typeNames[(size_t) type] << " run " << run;
+        }
     }
 }

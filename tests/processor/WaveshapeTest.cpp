@@ -1,3 +1,5 @@
+#include "ReferenceDsp.h"
+
 #include "processor/DistortionEngine.h"
 #include "processor/ParameterLayout.h"
 
@@ -85,4 +87,14 @@ TEST (Waveshape, FuzzStaysInsideItsRange)
         ASSERT_GE (y, -1.15f - tolerance) << u;
         ASSERT_LE (y, 0.55f + tolerance) << u;
     }
+}
+
+TEST (Waveshape, MatchesThePlainFormulasBitForBit)
+{
+    for (int type = -1; type <= 9; ++type)
+        for (const float amount : { 0.0f, 0.013f, 0.3f, 0.5f, 0.77f, 1.0f })
+            for (const float gain : { 0.5f, 1.0f, 2.7f, 4.0f, 63.1f })
+                for (float x = -1.5f; x <= 1.5f; x += 0.0137f)
+                    ASSERT_EQ (DistortionEngine::waveshape (type, x, gain, amount), reference::waveshape (type, x, gain, amount))
+                        << "type " << type << " x " << x << " gain " << gain << " amount " << amount;
 }

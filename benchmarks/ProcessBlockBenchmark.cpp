@@ -1,0 +1,183 @@
+#include "processor/ParameterLayout.h"
+#include "processor/VornProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+// processBlock at 48 kHz, stereo, 512-sample blocks, against the bare 4x oversampler round trip
+// on the same block (the floor). Prints each case as a real-time factor (counter "rtf": audio
+// seconds per CPU second) and, at the end, a table of real-time factors and ratios to the floor,
+// from the fastest repetition of each case. On a shared machine, run for example
+//   ZavVornBenchmarks --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
+
+namespace
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr double blockSeconds = blockSize / sampleRate;
+    const std::string floorName = "Floor/Oversampler4xRoundTrip";
+    std::vector<std::string> caseNames; // in registration order, for the summary
+
+    /** A voice-like test block: a harmonic tone with a little noise, about -12 dBFS. */
+    juce::AudioBuffer<float> makeSource()
+    {
+        juce::AudioBuffer<float> source (2, blockSize);
+        std::mt19937 generator (7);
+        std::uniform_real_distribution<float> noise (-0.01f, 0.01f);
+
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const double phase = 2.0 * 3.141592653589793 * 220.0 * i / sampleRate + c;
+                source.setSample (c, i, (float) (0.15 * std::sin (phase) + 0.07 * std::sin (2.0 * phase) + 0.03 * std::sin (3.0 * phase)) + noise (generator));
+            }
+
+        return source;
+    }
+
+    void setRealTimeFactor (benchmark::State& state)
+    {
+        state.counters["rtf"] = benchmark::Counter (blockSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    }
+
+    void setParameter (VornProcessor& processor, const char* id, float plainValue)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    }
+
+    struct ParameterValue
+    {
+        const char* id;
+        float value;
+    };
+
+    void processBlockCase (benchmark::State& state, std::vector<ParameterValue> parameters)
+    {
+        VornProcessor processor;
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        for (const auto& p : parameters)
+            setParameter (processor, p.id, p.value);
+
+        const auto source = makeSource();
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (auto _ : state)
+        {
+            buffer.makeCopyOf (source, true);
+            processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        setRealTimeFactor (state);
+    }
+
+    void oversamplerFloor (benchmark::State& state)
+    {
+        juce::ScopedNoDenormals noDenormals;
+        juce::dsp::Oversampling<float> oversampler (2, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, false, true);
+        oversampler.initProcessing (blockSize);
+
+        const auto source = makeSource();
+        juce::AudioBuffer<float> buffer (2, blockSize);
+
+        for (auto _ : state)
+        {
+            buffer.makeCopyOf (source, true);
+            juce::dsp::AudioBlock<float> block (buffer);
+            auto up = oversampler.processSamplesUp (block);
+            benchmark::DoNotOptimize (up.getChannelPointer (0));
+            oversampler.processSamplesDown (block);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        setRealTimeFactor (state);
+    }
+
+    void registerProcessBlockCase (const std::string& name, std::vector<ParameterValue> parameters)
+    {
+        caseNames.push_back (name);
+        benchmark::RegisterBenchmark (name.c_str(), processBlockCase, std::move (parameters));
+    }
+
+    void registerBenchmarks()
+    {
+        caseNames.push_back (floorName);
+        benchmark::RegisterBenchmark (floorName.c_str(), oversamplerFloor);
+        registerProcessBlockCase ("ProcessBlock/Default", {});
+
+        for (int type = 0; type < numDistortionTypes; ++type)
+            registerProcessBlockCase (std::string ("ProcessBlock/A_") + typeNames[(size_t) type] + "+B",
+                                      { { "a_type", (float) type }, { "b_on", 1.0f } });
+
+        registerProcessBlockCase ("ProcessBlock/Parallel", { { "routing", 1.0f }, { "b_on", 1.0f } });
+    }
+
+    /** The console report, then every case's CPU time as a multiple of the floor's. */
+    class RatioReporter : public benchmark::ConsoleReporter
+    {
+    public:
+        void ReportRuns (const std::vector<Run>& runs) override
+        {
+            ConsoleReporter::ReportRuns (runs);
+
+            for (const auto& run : runs)
+            {
+                if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                    continue;
+
+                const double seconds = run.cpu_accumulated_time / (double) run.iterations;
+                const auto found = fastest.find (run.run_name.function_name);
+
+                if (found == fastest.end())
+                    fastest[run.run_name.function_name] = seconds;
+                else
+                    found->second = std::min (found->second, seconds);
+            }
+        }
+
+        void Finalize() override
+        {
+            ConsoleReporter::Finalize();
+            const auto floor = fastest.find (floorName);
+
+            if (floor == fastest.end())
+                return;
+
+            std::printf ("\n%-34s %12s %12s\n", "case", "real-time x", "x floor");
+
+            for (const auto& name : caseNames)
+            {
+                const auto found = fastest.find (name);
+
+                if (found != fastest.end())
+                    std::printf ("%-34s %12.1f %12.2f\n", name.c_str(), blockSeconds / found->second, found->second / floor->second);
+            }
+        }
+
+    private:
+        std::map<std::string, double> fastest;
+    };
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    registerBenchmarks();
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
