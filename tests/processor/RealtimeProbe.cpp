@@ -9,14 +9,20 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    #define ZAV_REALTIME_PROBE 0
+#else
+    #define ZAV_REALTIME_PROBE 1
+#endif
+
 namespace
 {
     thread_local bool armed = false;
     thread_local int allocationCount = 0;
     thread_local int blockingCount = 0;
-
 } // namespace
 
+#if ZAV_REALTIME_PROBE
 extern "C"
 {
     void* __libc_malloc (std::size_t);
@@ -62,6 +68,8 @@ namespace
     }
 } // namespace
 
+#endif
+
 RealtimeProbe::RealtimeProbe()
 {
     allocationCount = 0;
@@ -76,7 +84,9 @@ RealtimeProbe::~RealtimeProbe()
 
 int RealtimeProbe::allocations() const { return allocationCount; }
 int RealtimeProbe::blockingCalls() const { return blockingCount; }
+bool RealtimeProbe::isAvailable() { return ZAV_REALTIME_PROBE != 0; }
 
+#if ZAV_REALTIME_PROBE
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
@@ -185,3 +195,4 @@ extern "C"
         return fn (req, rem);
     }
 }
+#endif

@@ -11,6 +11,9 @@ struct RealtimeProbe
     int allocations() const;
     int blockingCalls() const;
 
+    /** False in sanitizer builds, whose runtime owns the allocator and the lock functions. */
+    static bool isAvailable();
+
     RealtimeProbe (const RealtimeProbe&) = delete;
     RealtimeProbe& operator= (const RealtimeProbe&) = delete;
 };

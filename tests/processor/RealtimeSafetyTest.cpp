@@ -6,6 +6,9 @@
 // The probe itself must see what it is meant to catch, or the tests below prove nothing.
 TEST (RealtimeProbe, SeesAllocationsLocksAndWaits)
 {
+    if (! RealtimeProbe::isAvailable())
+        GTEST_SKIP() << "the sanitizer runtime owns the allocator";
+
     juce::CriticalSection juceLock;
     std::mutex stdMutex;
 
@@ -41,6 +44,9 @@ class ProcessBlockRealtimeTest : public ProcessorFixture,
 // of statics is not counted; from then on processBlock must neither allocate nor block.
 TEST_P (ProcessBlockRealtimeTest, ProcessBlockNeitherAllocatesNorBlocks)
 {
+    if (! RealtimeProbe::isAvailable())
+        GTEST_SKIP() << "the sanitizer runtime owns the allocator";
+
     applySettings (GetParam());
     processor.prepareToPlay (48000.0, 512);
 
