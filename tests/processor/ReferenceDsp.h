@@ -2,6 +2,7 @@
 
 #include "processor/DistortionEngine.h"
 #include "processor/StageState.h"
+#include "processor/TransferCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ namespace reference
         {
             case 0:
             {
-                const float t = std::tanh (u);
+                const float t = floatTanh (u);
                 return amount * 0.35f * t * t + t;
             }
             case 1: return std::atan ((amount * 0.4f + 0.8f) * u) * 0.6366f;
@@ -40,10 +41,10 @@ namespace reference
                 const float v = u * 1.6f + 0.25f;
                 return std::clamp (v / (std::abs (v) * 0.25f + 1.0f), -0.95f, 0.75f) - 0.2f;
             }
-            case 4: return std::tanh (std::abs (u) * (amount * 1.3f) + (1.0f - amount) * u);
+            case 4: return floatTanh (std::abs (u) * (amount * 1.3f) + (1.0f - amount) * u);
             case 5: return std::sin ((amount * 0.6f + u) * 1.5707964f) - std::sin (amount * 1.5707964f * 0.6f);
             case 6: return std::clamp (std::min (gain, 4.0f) * x, -1.0f, 1.0f);
-            default: return std::tanh (u * 1.5f);
+            default: return floatTanh (u * 1.5f);
         }
     }
 

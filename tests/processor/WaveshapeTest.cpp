@@ -2,10 +2,14 @@
 
 #include "processor/DistortionEngine.h"
 #include "processor/ParameterLayout.h"
+#include "processor/TransferCurve.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -76,7 +80,37 @@ TEST (Waveshape, TypesOutsideTheTableTakeTheRadioCurve)
 {
     for (const int type : { 8, 9, 100, -1, -8 })
         for (const float x : { -0.7f, -0.01f, 0.0f, 0.3f, 2.0f })
-            EXPECT_EQ (DistortionEngine::waveshape (type, x, 3.0f, 0.4f), std::tanh (x * 3.0f * 1.5f)) << "type " << type << " x " << x;
+            EXPECT_EQ (DistortionEngine::waveshape (type, x, 3.0f, 0.4f), DistortionEngine::waveshape (7, x, 3.0f, 0.4f))
+                << "type " << type << " x " << x;
+}
+
+// The curves' tanh must be the float nearest the true value; double precision's tanh rounded to
+// float is that reference. Bit patterns are walked with a stride across all magnitudes.
+TEST (Waveshape, TanhIsTheNearestFloat)
+{
+    for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 4099u)
+    {
+        float x;
+        std::memcpy (&x, &bits, sizeof (x));
+
+        for (const float v : { x, -x })
+            ASSERT_EQ (floatTanh (v), (float) std::tanh ((double) v)) << std::hexfloat << v;
+    }
+
+    struct Case
+    {
+        float x, expected;
+    };
+
+    const Case cases[] { { 0.0f, 0.0f }, { 9.99f, 1.0f }, { 10.0f, 1.0f }, { 1.0e30f, 1.0f }, { -1.0e30f, -1.0f },
+                         { std::numeric_limits<float>::infinity(), 1.0f }, { -std::numeric_limits<float>::infinity(), -1.0f },
+                         { 0.00390625f, (float) std::tanh (0.00390625) }, { 1.0e-30f, 1.0e-30f } };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (floatTanh (c.x), c.expected) << c.x;
+
+    EXPECT_TRUE (std::signbit (floatTanh (-0.0f)));
+    EXPECT_TRUE (std::isnan (floatTanh (std::numeric_limits<float>::quiet_NaN())));
 }
 
 TEST (Waveshape, FuzzStaysInsideItsRange)
