@@ -133,6 +133,7 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
     const float inTarget = dbToGain (settings.inputDb);
     const float outTarget = dbToGain (settings.outputDb);
 
+    // Every filter stays below 0.45 x the rate; that only bites at rates below about 4.4 kHz.
     const float nyquistLimit = 0.45f * (float) sampleRate;
     const double vocalSafeHz = sampleRate > lowestSplitRate ? splitHz : (double) nyquistLimit;
     const float lowCutHz = std::min (juce::jlimit (20.0f, 2000.0f, settings.lowCutHz), nyquistLimit);

@@ -30,16 +30,18 @@ namespace
         return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue())));
     }
 
-    /** A stored "v" as a float: text that is no number, or a number no float can hold
-        (nan, inf, 1e999, 1e300), reads as 0, so it never reaches a parameter. */
+    /** A stored "v" as a float: text that is no number, or not a finite number (nan, inf,
+        1e999), reads as 0, so it never reaches a parameter. Finite values beyond the float range
+        are held at its ends; the parameter's range clamps them further. */
     float readStoredValue (const juce::String& text)
     {
         const auto value = text.getDoubleValue();
 
-        if (! (std::abs (value) <= (double) std::numeric_limits<float>::max()))
+        if (! std::isfinite (value))
             return 0.0f;
 
-        return (float) value;
+        constexpr auto largest = (double) std::numeric_limits<float>::max();
+        return (float) juce::jlimit (-largest, largest, value);
     }
 } // namespace
 
@@ -115,8 +117,13 @@ juce::Array<juce::File> PresetManager::getUserPresetFiles()
         if (file.getFileName().endsWithIgnoreCase (presetExtension))
             files.add (file);
 
+    // Names that differ only in letter case can coexist here; ordering them case-sensitively
+    // keeps stepping through them stable.
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               { return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0; });
+               {
+                   const auto order = a.getFullPathName().compareIgnoreCase (b.getFullPathName());
+                   return order != 0 ? order < 0 : a.getFullPathName().compare (b.getFullPathName()) < 0;
+               });
 
     return files;
 }

@@ -18,19 +18,21 @@ StageSettings VornProcessor::readStageSettings (int firstParameter) const
 
 EngineSettings VornProcessor::readSettings() const
 {
-    const auto raw = [this] (int index) { return rawValues[(size_t) index]->load(); };
+    // The global parameters in host order: routing, vocalsafe, autogain, input, dynamic,
+    // lowcut, highcut, mix, output.
+    const auto raw = [this] (int offset) { return rawValues[(size_t) (firstGlobalParameter + offset)]->load(); };
 
     EngineSettings s;
     s.a = readStageSettings (stageAFirstParameter);
     s.b = readStageSettings (stageBFirstParameter);
-    s.parallel = juce::roundToInt (raw (12)) == 1;
-    s.vocalSafe = raw (13) > 0.5f;
-    s.autoGain = raw (14) > 0.5f;
-    s.inputDb = raw (15);
-    s.dynamic = raw (16) * 0.01f;
-    s.lowCutHz = raw (17);
-    s.highCutHz = raw (18);
-    s.mix = raw (19) * 0.01f;
-    s.outputDb = raw (20);
+    s.parallel = juce::roundToInt (raw (0)) == 1;
+    s.vocalSafe = raw (1) > 0.5f;
+    s.autoGain = raw (2) > 0.5f;
+    s.inputDb = raw (3);
+    s.dynamic = raw (4) * 0.01f;
+    s.lowCutHz = raw (5);
+    s.highCutHz = raw (6);
+    s.mix = raw (7) * 0.01f;
+    s.outputDb = raw (8);
     return s;
 }

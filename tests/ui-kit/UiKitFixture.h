@@ -51,7 +51,7 @@ namespace zavtest
         ScopedHome()
             : folder (juce::File (ZAV_TEST_OUTPUT_DIR).getSiblingFile ("home")
                           .getChildFile ("ui-kit")
-                          .getNonexistentChildFile ("home", {}, false)),
+                          .getChildFile ("home-" + juce::Uuid().toString())),
               home ("HOME", folder.getFullPathName()),
               config ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName())
         {
