@@ -45,17 +45,11 @@ namespace
         state.counters["rtf"] = benchmark::Counter (blockSeconds, benchmark::Counter::kIsIterationInvariantRate);
     }
 
-    void setParameter (VornProcessor& processor, const char* id, float plainValue)
+    void setParameter (VornProcessor& processor, const juce::String& id, float plainValue)
     {
         auto* parameter = processor.apvts.getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     }
-
-    struct ParameterValue
-    {
-        const char* id;
-        float value;
-    };
 
     void processBlockCase (benchmark::State& state, std::vector<ParameterValue> parameters)
     {
@@ -63,7 +57,7 @@ namespace
         processor.prepareToPlay (sampleRate, blockSize);
 
         for (const auto& p : parameters)
-            setParameter (processor, p.id, p.value);
+            setParameter (processor, p.parameterID, p.value);
 
         const auto source = makeSource();
         juce::AudioBuffer<float> buffer (2, blockSize);
