@@ -1,41 +1,22 @@
 #pragma once
 
+#include "TestHome.h"
 #include "processor/VornProcessor.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <unistd.h>
 #include <map>
+#include <optional>
 
-/** Points HOME at a fresh folder of its own under the test HOME for the lifetime of a test,
-    so Documents/NIMBARA/... is private to the test; deletes it afterwards. */
-class TemporaryHome
+/** A test home of its own (Documents/NIMBARA/... private to the test), with the presets folder
+    and a way to lose the home folder altogether. */
+class TemporaryHome : public zavtest::TestHome
 {
 public:
-    TemporaryHome()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const juce::String name = juce::String (info->test_suite_name()) + "-" + info->name() + "-"
-                                  + juce::String ((int) ::getpid());
-
-        previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-        folder = juce::File (previousHome).getChildFile ("preset-test-" + name.replaceCharacter ('/', '_'));
-        folder.deleteRecursively();
-        folder.createDirectory();
-        ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~TemporaryHome()
-    {
-        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-
     /** Points HOME somewhere that does not exist: no Documents folder can be found. */
-    void makeHomeMissing() const
+    void makeHomeMissing()
     {
-        ::setenv ("HOME", folder.getChildFile ("missing").getFullPathName().toRawUTF8(), 1);
+        missingHome.emplace ("HOME", folder.getChildFile ("missing").getFullPathName());
     }
 
     juce::File presetsFolder() const
@@ -51,12 +32,8 @@ public:
         return file;
     }
 
-    juce::File folder;
-
 private:
-    juce::String previousHome;
-
-    JUCE_DECLARE_NON_COPYABLE (TemporaryHome)
+    std::optional<zavtest::ScopedEnvironment> missingHome;
 };
 
 /** Plain parameter values by ID. */

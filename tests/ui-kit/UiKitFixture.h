@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestHome.h"
 #include "ui-kit/Palette.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,75 +15,14 @@
 
 namespace zavtest
 {
-    /** Sets an environment variable for the object's lifetime and restores it afterwards. */
-    class ScopedEnvironment
+    /** A test home with the kit's files under it. */
+    class ScopedHome : public TestHome
     {
     public:
-        ScopedEnvironment (const char* variableName, const juce::String& value)
-            : name (variableName)
-        {
-            if (const char* old = std::getenv (variableName))
-                previous = std::string (old);
-
-            ::setenv (variableName, value.toRawUTF8(), 1);
-        }
-
-        ~ScopedEnvironment()
-        {
-            if (previous.has_value())
-                ::setenv (name.c_str(), previous->c_str(), 1);
-            else
-                ::unsetenv (name.c_str());
-        }
-
-    private:
-        std::string name;
-        std::optional<std::string> previous;
-
-        JUCE_DECLARE_NON_COPYABLE (ScopedEnvironment)
-    };
-
-    /** A fresh home folder with an empty Documents folder, inside the tests' HOME in the build
-        tree (also when the program is started by hand, outside CTest). HOME and XDG_CONFIG_HOME
-        point at it while the object lives; the folder is deleted afterwards. */
-    class ScopedHome
-    {
-    public:
-        ScopedHome()
-            : folder (juce::File (ZAV_TEST_OUTPUT_DIR).getSiblingFile ("home")
-                          .getChildFile ("ui-kit")
-                          .getChildFile ("home-" + juce::Uuid().toString())),
-              home ("HOME", folder.getFullPathName()),
-              config ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName())
-        {
-            folder.getChildFile ("Documents").createDirectory();
-        }
-
-        ~ScopedHome()
-        {
-            folder.deleteRecursively();
-        }
-
-        /** A HOME that names no folder and that nothing can create (it lies under a plain
-            file): there is no Documents folder while the result lives. */
-        ScopedEnvironment withoutHomeFolder() const
-        {
-            const auto blocker = folder.getChildFile ("not-a-folder");
-            blocker.replaceWithText ("x");
-            return ScopedEnvironment ("HOME", blocker.getChildFile ("home").getFullPathName());
-        }
-
         /** Where the kit keeps its files under this home. */
-        juce::File settingsFolder() const { return folder.getChildFile ("Documents/NIMBARA/ZAV"); }
+        juce::File settingsFolder() const { return documents().getChildFile ("NIMBARA/ZAV"); }
         juce::File themeFile() const { return settingsFolder().getChildFile ("theme.txt"); }
         juce::File windowSizeFile() const { return settingsFolder().getChildFile ("window_ZAV-VORN.txt"); }
-
-        const juce::File folder;
-
-    private:
-        ScopedEnvironment home, config;
-
-        JUCE_DECLARE_NON_COPYABLE (ScopedHome)
     };
 
     /** Base of the kit's GUI tests: JUCE initialised for GUI work, a home folder of the test's
