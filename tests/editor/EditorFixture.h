@@ -52,7 +52,8 @@ namespace editortest
     }
 
     /** The text that recorded glyphs spell, spaces left out (they draw nothing): each glyph is
-        looked up in its own font among the characters the editor's texts use; '?' for any other. */
+        looked up in its own font among the characters the editor's texts use; '?' for any other
+        and for the font's missing-character box. */
     inline juce::String glyphText (const std::vector<DrawOp>& glyphs)
     {
         static const juce::String alphabet (juce::CharPointer_UTF8 (
@@ -62,6 +63,20 @@ namespace editortest
         for (const auto& op : glyphs)
         {
             juce::juce_wchar found = '?';
+
+            // A character the font lacks is drawn as its box, the outline of any private-use character.
+            juce::Path outline, box;
+            if (auto typeface = op.font.getTypefacePtr())
+            {
+                typeface->getOutlineForGlyph (op.glyphNumber, outline);
+                typeface->getOutlineForGlyph (0xe000, box);
+            }
+
+            if (! box.isEmpty() && outline.getBounds() == box.getBounds())
+            {
+                text += "?";
+                continue;
+            }
 
             for (auto chars = alphabet.getCharPointer(); ! chars.isEmpty();)
             {
