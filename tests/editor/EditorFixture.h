@@ -57,7 +57,7 @@ namespace editortest
     inline juce::String glyphText (const std::vector<DrawOp>& glyphs)
     {
         static const juce::String alphabet (juce::CharPointer_UTF8 (
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.%dB\xe2\x88\x92\xc2\xb7\xe2\x86\x92\xe2\x80\xa6"));
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-.,:=%\xe2\x88\x92\xc2\xb7\xe2\x86\x92\xe2\x80\xa6"));
         juce::String text;
 
         for (const auto& op : glyphs)
