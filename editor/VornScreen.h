@@ -24,6 +24,7 @@ public:
     static constexpr int historySize = 300;
 
 private:
+    void drawVignette (juce::Graphics& g, juce::Rectangle<float> bounds);
     void drawTransferCurve (juce::Graphics& g, juce::Rectangle<float> plot, const StageSettings& s, juce::Colour colour) const;
 
     VornProcessor& processor;
@@ -31,6 +32,7 @@ private:
     float outputHistory[historySize];
     int writeIndex = 0;
     int historyCount = 0;
+    juce::Image vignette; // the dark theme's corner shading at the last size painted
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornScreen)
 };

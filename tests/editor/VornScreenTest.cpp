@@ -31,7 +31,7 @@ namespace
     /** What one paint of the screen drew, sorted by role. */
     struct ScreenPaint
     {
-        std::vector<DrawOp> fills;
+        std::vector<DrawOp> ops, fills;
         std::vector<Rect> inputBars, outputBars;
         std::vector<juce::Colour> outputColours;
         std::vector<DrawOp> strokesA, strokesB; // glow then line, in the stage's accent
@@ -44,6 +44,7 @@ namespace
         const auto inputColour = juce::Colour (zav::lightTheme ? 0xffc3cad6 : 0xff2a3241);
         const auto& accents = zav::accentColours();
         ScreenPaint p;
+        p.ops = recording.ops;
         p.fills = recording.fills();
 
         for (const auto& op : p.fills)
@@ -196,19 +197,11 @@ TEST_F (VornScreenTest, NewScreenDrawsItsFrameGridPanelAndTextsButNoBars)
         EXPECT_EQ (fills[next].colour().getARGB(), theme.background);
         expectNear (fills[next++].bounds, { 0, 0, 1036, 138 }, "background");
 
-        if (! theme.light)
-        {
-            // The vignette: clear at the centre, black at 0x8c in the corner.
-            const auto& vignette = fills[next++];
-            ASSERT_TRUE (vignette.fill.isGradient());
-            const auto& gradient = *vignette.fill.gradient;
-            EXPECT_TRUE (gradient.isRadial);
-            EXPECT_EQ (gradient.point1, Point (518, 69));
-            EXPECT_EQ (gradient.point2, Point (0, 0));
-            EXPECT_EQ (gradient.getColour (0).getARGB(), 0x00000000u);
-            EXPECT_EQ (gradient.getColour (gradient.getNumColours() - 1).getARGB(), 0x8c000000u);
-            expectNear (vignette.bounds, { 0, 0, 1036, 138 }, "vignette");
-        }
+        // The dark theme's vignette is drawn as an image over the background (its pixels are
+        // checked in VignetteDarkensTowardsTheCorners).
+        const auto images = std::count_if (painted.ops.begin(), painted.ops.end(),
+                                           [] (const DrawOp& op) { return op.kind == DrawOp::Kind::image; });
+        EXPECT_EQ (images, theme.light ? 0 : 1);
 
         EXPECT_EQ (fills[next].colour().getARGB(), theme.outline);
         expectNear (fills[next++].bounds, { 0, 0, 1036, 138 }, "frame", 0.01f); // 1-unit stroke from 0.5
@@ -246,6 +239,39 @@ TEST_F (VornScreenTest, NewScreenDrawsItsFrameGridPanelAndTextsButNoBars)
         EXPECT_EQ (editortest::glyphText (painted.captionA), "A");
         EXPECT_EQ (editortest::glyphText (painted.captionB), "B");
         EXPECT_EQ (editortest::glyphText (painted.captionCurve), "CURVE");
+    }
+}
+
+TEST_F (VornScreenTest, VignetteDarkensTowardsTheCorners)
+{
+    // Clear at the centre, black at alpha 0x8c at the corner (0, 0), radial in between: at a
+    // point at fraction t of the way out the background is darkened by t x 0x8c / 255.
+    VornScreen screen (processor);
+    screen.setSize (screenWidth, screenHeight);
+    const juce::Colour background (0xff05080d);
+    const Point centre (518.0f, 69.0f);
+
+    for (const float scale : { 1.0f, 1.6f })
+    {
+        SCOPED_TRACE (scale);
+        zav::lightTheme = false;
+        const auto image = screen.createComponentSnapshot (screen.getLocalBounds(), true, scale);
+
+        for (const auto at : { Point (518.0f, 69.0f), Point (300.0f, 60.0f), Point (40.0f, 100.0f), Point (1010.0f, 130.0f) })
+        {
+            const auto t = juce::jmin (1.0f, at.getDistanceFrom (centre) / centre.getDistanceFromOrigin());
+            const auto expected = background.interpolatedWith (juce::Colours::black, t * (float) 0x8c / 255.0f);
+            const auto pixel = image.getPixelAt (juce::roundToInt (at.x * scale), juce::roundToInt (at.y * scale));
+
+            EXPECT_NEAR (pixel.getRed(), expected.getRed(), 2) << at.toString();
+            EXPECT_NEAR (pixel.getGreen(), expected.getGreen(), 2) << at.toString();
+            EXPECT_NEAR (pixel.getBlue(), expected.getBlue(), 2) << at.toString();
+        }
+
+        zav::lightTheme = true;
+        const auto light = screen.createComponentSnapshot (screen.getLocalBounds(), true, scale);
+        EXPECT_EQ (light.getPixelAt (juce::roundToInt (40.0f * scale), juce::roundToInt (100.0f * scale)), juce::Colour (0xfff3f5fa))
+            << "no vignette in the light theme";
     }
 }
 
