@@ -5,6 +5,7 @@
 
 // The editor's painting into an image, dark theme, screen history full:
 //   Editor/FullRepaint   the whole content with every child, as after a stage change;
+//   Editor/FullRepaintNewTheme  the same, the theme switched before every paint;
 //   Editor/MeterTick     what the window repaints 30 times a second: the content's own paint
 //                        clipped to the screen's area, then the screen.
 // Each at the design size (scale 1) and at the largest window (scale 1.6). Run with
@@ -29,7 +30,14 @@ namespace
         VornContent content { processor, [] {} };
     };
 
-    void paintCase (benchmark::State& state, bool meterTickOnly)
+    enum class Area
+    {
+        whole,
+        wholeInANewTheme, // the first paint after a theme switch renders the static layers anew
+        meterTick
+    };
+
+    void paintCase (benchmark::State& state, Area area)
     {
         PaintFixture fixture;
         const auto scale = (float) state.range (0) / 10.0f;
@@ -41,15 +49,19 @@ namespace
             juce::Graphics g (image);
             g.addTransform (juce::AffineTransform::scale (scale));
 
-            if (meterTickOnly)
+            if (area == Area::meterTick)
                 g.reduceClipRegion (screenArea.getSmallestIntegerContainer());
+
+            if (area == Area::wholeInANewTheme)
+                zav::lightTheme = ! zav::lightTheme;
 
             fixture.content.paintEntireComponent (g, false);
         }
 
-        state.SetLabel ("ms per paint in the time column");
+        zav::lightTheme = false;
     }
 
-    BENCHMARK_CAPTURE (paintCase, Editor/FullRepaint, false)->Arg (10)->Arg (16)->Unit (benchmark::kMillisecond);
-    BENCHMARK_CAPTURE (paintCase, Editor/MeterTick, true)->Arg (10)->Arg (16)->Unit (benchmark::kMillisecond);
+    BENCHMARK_CAPTURE (paintCase, Editor/FullRepaint, Area::whole)->Arg (10)->Arg (16)->Unit (benchmark::kMillisecond);
+    BENCHMARK_CAPTURE (paintCase, Editor/FullRepaintNewTheme, Area::wholeInANewTheme)->Arg (10)->Arg (16)->Unit (benchmark::kMillisecond);
+    BENCHMARK_CAPTURE (paintCase, Editor/MeterTick, Area::meterTick)->Arg (10)->Arg (16)->Unit (benchmark::kMillisecond);
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LayerCache.h"
 #include "TypePicker.h"
 #include "VornScreen.h"
 #include "processor/VornProcessor.h"
@@ -52,7 +53,8 @@ private:
     static void handleGearMenuResult (int result);
     void stepPreset (int delta);
 
-    static void drawStagePanel (juce::Graphics& g, juce::Rectangle<float> area, bool on, int type);
+    void paintStaticLayer (juce::Graphics& g);
+    static void drawStageDescription (juce::Graphics& g, juce::Rectangle<float> card, bool on, int type);
 
     VornProcessor& processor;
 
@@ -73,6 +75,8 @@ private:
     int lastTypeA = -1, lastTypeB = -1;
     bool lastOnA = true, lastOnB = true;
     int lastRouting = -1;
+
+    LayerCache background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornContent)
 };

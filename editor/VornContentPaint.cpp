@@ -89,17 +89,42 @@ const std::array<const char*, numDistortionTypes> VornContent::typeDescriptions 
 
 void VornContent::paint (juce::Graphics& g)
 {
-    const auto& palette = zav::currentPalette();
     const auto& accents = zav::accentColours();
     const bool light = zav::lightTheme.load();
-    const auto w = (float) getWidth();
-    const auto h = (float) getHeight();
 
     // The screen paints its whole area opaque but for its rounded corners, so nothing under it
     // needs painting: that keeps the 30 Hz meter repaints cheap.
     const auto screenArea = screen.getBounds();
     g.excludeClipRegion (screenArea.reduced (screenCornerSize, 0));
     g.excludeClipRegion (screenArea.reduced (0, screenCornerSize));
+
+    // What depends only on the theme and the accents (background, glows, cards, captions and
+    // footer) is kept as an image: its two radial gradients and five large gradient cards cost
+    // far more than the rest. The stage descriptions and the routing diagram are drawn over it.
+    const LayerCache::Key key { light ? 1u : 0u, accents.accent0.getARGB(), accents.accent1.getARGB() };
+    background.draw (g, getLocalBounds().toFloat(), key, [this] (juce::Graphics& layer) { paintStaticLayer (layer); });
+
+    drawStageDescription (g, stageACard, lastOnA, juce::jmax (lastTypeA, 0));
+    drawStageDescription (g, stageBCard, lastOnB, juce::jmax (lastTypeB, 0));
+
+    const bool parallel = juce::roundToInt (processor.apvts.getRawParameterValue ("routing")->load()) == 1;
+    const auto& diagram = parallel ? parallelDiagram : serialDiagram;
+    g.setColour (zav::currentPalette()[1]);
+
+    for (const auto& line : diagram.lines)
+        g.fillRect (line);
+
+    drawRoutingBlock (g, diagram.blockA.x, diagram.blockA.y, "A", accents.accent0);
+    drawRoutingBlock (g, diagram.blockB.x, diagram.blockB.y, "B", accents.accent1);
+}
+
+void VornContent::paintStaticLayer (juce::Graphics& g)
+{
+    const auto& palette = zav::currentPalette();
+    const auto& accents = zav::accentColours();
+    const bool light = zav::lightTheme.load();
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
 
     g.setColour (palette[10]);
     g.fillRect (0.0f, 0.0f, w, h);
@@ -112,26 +137,12 @@ void VornContent::paint (juce::Graphics& g)
     g.setGradientFill ({ glowB, 0.92f * w, h, accents.accent1.withAlpha ((juce::uint8) 0), 0.92f * w + 800.0f, h - 120.0f, true });
     g.fillRect (0.0f, 0.0f, w, h);
 
-    zav::drawPanel (g, screenCard, cardRadius);
-    drawStagePanel (g, stageACard, lastOnA, juce::jmax (lastTypeA, 0));
-    drawStagePanel (g, stageBCard, lastOnB, juce::jmax (lastTypeB, 0));
-    zav::drawPanel (g, routingCard, cardRadius);
-    zav::drawPanel (g, postCard, cardRadius);
+    for (const auto& card : { screenCard, stageACard, stageBCard, routingCard, postCard })
+        zav::drawPanel (g, card, cardRadius);
 
     g.setColour (palette[1]);
     drawCaption (g, routingCaption, zav::makeFont (10.0f, 2), 3.0f);
 
-    const bool parallel = juce::roundToInt (processor.apvts.getRawParameterValue ("routing")->load()) == 1;
-    const auto& diagram = parallel ? parallelDiagram : serialDiagram;
-    g.setColour (palette[1]);
-
-    for (const auto& line : diagram.lines)
-        g.fillRect (line);
-
-    drawRoutingBlock (g, diagram.blockA.x, diagram.blockA.y, "A", accents.accent0);
-    drawRoutingBlock (g, diagram.blockB.x, diagram.blockB.y, "B", accents.accent1);
-
-    g.setColour (palette[1]);
     const auto smallCaptionFont = zav::makeFont (8.0f, 2);
     drawCaption (g, inCaption, smallCaptionFont, 1.5f);
     drawCaption (g, outCaption, smallCaptionFont, 1.5f);
@@ -139,17 +150,13 @@ void VornContent::paint (juce::Graphics& g)
     const auto postFont = zav::makeFont (postCaptionHeight, 2);
 
     for (const auto& caption : postCaptions)
-    {
-        g.setColour (palette[1]);
         drawCaption (g, caption, postFont, postCaptionTracking);
-    }
 
     g.setColour (palette[3]);
 
     for (const auto& separator : postSeparators)
         g.fillRect (separator);
 
-    g.setColour (palette[3]);
     g.fillRect (0.0f, footerLineY, w, 1.0f);
 
     g.setColour (palette[1]);
@@ -159,14 +166,12 @@ void VornContent::paint (juce::Graphics& g)
     zav::drawTrackedText (g, "BURN IT BEAUTIFUL.", footer, zav::makeFont (footerFontHeight, 0), footerTracking, right);
 }
 
-void VornContent::drawStagePanel (juce::Graphics& g, juce::Rectangle<float> area, bool on, int type)
+void VornContent::drawStageDescription (juce::Graphics& g, juce::Rectangle<float> card, bool on, int type)
 {
-    zav::drawPanel (g, area, cardRadius);
-
     const auto colour = zav::currentPalette()[1];
     g.setColour (on ? colour : colour.withAlpha ((juce::uint8) 0x80));
 
     const auto text = typeDescriptions[(size_t) juce::jlimit (0, numDistortionTypes - 1, type)];
-    zav::drawTrackedText (g, text, { area.getX() + 18.0f, area.getBottom() - 26.0f, area.getWidth() - 36.0f, 12.0f },
+    zav::drawTrackedText (g, text, { card.getX() + 18.0f, card.getBottom() - 26.0f, card.getWidth() - 36.0f, 12.0f },
                           zav::makeFont (8.5f, 2), 1.8f, centred);
 }

@@ -165,30 +165,6 @@ void VornScreen::pushLevels (float inputDb, float outputDb)
     historyCount = std::min (historyCount + 1, historySize);
 }
 
-void VornScreen::drawVignette (juce::Graphics& g, juce::Rectangle<float> bounds)
-{
-    // A radial gradient costs a square root per pixel, and this one covers the whole screen 30
-    // times a second; it depends only on the size in pixels, so it is rendered once per size.
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto pixelWidth = juce::jmax (1, juce::roundToInt (bounds.getWidth() * scale));
-    const auto pixelHeight = juce::jmax (1, juce::roundToInt (bounds.getHeight() * scale));
-
-    if (vignette.getWidth() != pixelWidth || vignette.getHeight() != pixelHeight)
-    {
-        vignette = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
-        juce::Graphics v (vignette);
-        v.addTransform (juce::AffineTransform::scale ((float) pixelWidth / bounds.getWidth(), (float) pixelHeight / bounds.getHeight()));
-        v.setGradientFill ({ juce::Colour (0x00000000), bounds.getCentreX(), bounds.getCentreY(),
-                             juce::Colours::black.withAlpha (vignetteAlpha), 0.0f, 0.0f, true });
-        v.fillRoundedRectangle (bounds, cornerSize);
-    }
-
-    // The image has the device's resolution: nearest-neighbour placement is exact enough.
-    juce::Graphics::ScopedSaveState state (g);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (vignette, bounds);
-}
-
 void VornScreen::paint (juce::Graphics& g)
 {
     const auto& palette = zav::currentPalette();
@@ -201,8 +177,15 @@ void VornScreen::paint (juce::Graphics& g)
     g.setColour (palette[6]);
     g.fillRoundedRectangle (bounds, cornerSize);
 
+    // Dark theme: a vignette that darkens towards the corners. Its radial gradient would cost a
+    // square root per pixel on every meter tick, so it is kept as an image.
     if (! light)
-        drawVignette (g, bounds);
+        vignette.draw (g, bounds, {}, [bounds] (juce::Graphics& v)
+                       {
+                           v.setGradientFill ({ juce::Colour (0x00000000), bounds.getCentreX(), bounds.getCentreY(),
+                                                juce::Colours::black.withAlpha (vignetteAlpha), 0.0f, 0.0f, true });
+                           v.fillRoundedRectangle (bounds, cornerSize);
+                       });
 
     g.setColour (palette[3]);
     g.drawRoundedRectangle ({ 0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f) }, cornerSize, 1.0f);

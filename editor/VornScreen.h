@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LayerCache.h"
 #include "processor/VornProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -24,7 +25,6 @@ public:
     static constexpr int historySize = 300;
 
 private:
-    void drawVignette (juce::Graphics& g, juce::Rectangle<float> bounds);
     void drawTransferCurve (juce::Graphics& g, juce::Rectangle<float> plot, const StageSettings& s, juce::Colour colour) const;
 
     VornProcessor& processor;
@@ -32,7 +32,7 @@ private:
     float outputHistory[historySize];
     int writeIndex = 0;
     int historyCount = 0;
-    juce::Image vignette; // the dark theme's corner shading at the last size painted
+    LayerCache vignette;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornScreen)
 };

@@ -31,7 +31,7 @@ namespace
     /** What one paint of the screen drew, sorted by role. */
     struct ScreenPaint
     {
-        std::vector<DrawOp> ops, fills;
+        std::vector<DrawOp> fills;
         std::vector<Rect> inputBars, outputBars;
         std::vector<juce::Colour> outputColours;
         std::vector<DrawOp> strokesA, strokesB; // glow then line, in the stage's accent
@@ -44,7 +44,6 @@ namespace
         const auto inputColour = juce::Colour (zav::lightTheme ? 0xffc3cad6 : 0xff2a3241);
         const auto& accents = zav::accentColours();
         ScreenPaint p;
-        p.ops = recording.ops;
         p.fills = recording.fills();
 
         for (const auto& op : p.fills)
@@ -197,11 +196,19 @@ TEST_F (VornScreenTest, NewScreenDrawsItsFrameGridPanelAndTextsButNoBars)
         EXPECT_EQ (fills[next].colour().getARGB(), theme.background);
         expectNear (fills[next++].bounds, { 0, 0, 1036, 138 }, "background");
 
-        // The dark theme's vignette is drawn as an image over the background (its pixels are
-        // checked in VignetteDarkensTowardsTheCorners).
-        const auto images = std::count_if (painted.ops.begin(), painted.ops.end(),
-                                           [] (const DrawOp& op) { return op.kind == DrawOp::Kind::image; });
-        EXPECT_EQ (images, theme.light ? 0 : 1);
+        if (! theme.light)
+        {
+            // The vignette: clear at the centre, black at 0x8c in the corner.
+            const auto& vignette = fills[next++];
+            ASSERT_TRUE (vignette.fill.isGradient());
+            const auto& gradient = *vignette.fill.gradient;
+            EXPECT_TRUE (gradient.isRadial);
+            EXPECT_EQ (gradient.point1, Point (518, 69));
+            EXPECT_EQ (gradient.point2, Point (0, 0));
+            EXPECT_EQ (gradient.getColour (0).getARGB(), 0x00000000u);
+            EXPECT_EQ (gradient.getColour (gradient.getNumColours() - 1).getARGB(), 0x8c000000u);
+            expectNear (vignette.bounds, { 0, 0, 1036, 138 }, "vignette");
+        }
 
         EXPECT_EQ (fills[next].colour().getARGB(), theme.outline);
         expectNear (fills[next++].bounds, { 0, 0, 1036, 138 }, "frame", 0.01f); // 1-unit stroke from 0.5
@@ -246,8 +253,6 @@ TEST_F (VornScreenTest, VignetteDarkensTowardsTheCorners)
 {
     // Clear at the centre, black at alpha 0x8c at the corner (0, 0), radial in between: at a
     // point at fraction t of the way out the background is darkened by t x 0x8c / 255.
-    VornScreen screen (processor);
-    screen.setSize (screenWidth, screenHeight);
     const juce::Colour background (0xff05080d);
     const Point centre (518.0f, 69.0f);
 
