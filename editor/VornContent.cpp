@@ -162,11 +162,17 @@ void VornContent::refresh()
     screen.repaint();
 }
 
-void VornContent::showGearMenu()
+juce::PopupMenu VornContent::createGearMenu()
 {
     juce::PopupMenu menu;
     menu.addItem (gearMenuWebsiteItem, "Visit " + juce::URL (websiteAddress).getDomain());
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&header.menuButton), handleGearMenuResult);
+    return menu;
+}
+
+void VornContent::showGearMenu()
+{
+    // The result callback uses nothing of the content, so a late result is harmless.
+    createGearMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&header.menuButton), handleGearMenuResult);
 }
 
 void VornContent::handleGearMenuResult (int result)

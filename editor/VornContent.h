@@ -42,6 +42,9 @@ public:
     /** One-line descriptions under the stage cards, by distortion type. */
     static const std::array<const char*, numDistortionTypes> typeDescriptions;
 
+    /** The header's gear menu: one item that opens the maker's site. */
+    static juce::PopupMenu createGearMenu();
+
     /** The maker's site, opened from the gear menu. */
     static constexpr const char* websiteAddress = "https://nimbara.example";
 

@@ -275,6 +275,21 @@ namespace
         EXPECT_EQ (content.header.presetBox.getPresetName(), "Default");
     }
 
+    TEST_F (VornContentTest, TheGearMenuHasOneItemForTheMakersSite)
+    {
+        const auto menu = VornContent::createGearMenu();
+        juce::PopupMenu::MenuItemIterator items (menu);
+        ASSERT_TRUE (items.next());
+        const auto& item = items.getItem();
+        EXPECT_EQ (item.itemID, 5);
+        EXPECT_EQ (item.text, "Visit nimbara.example");
+        EXPECT_TRUE (item.isEnabled);
+        EXPECT_FALSE (item.isTicked);
+        EXPECT_FALSE (items.next());
+        EXPECT_TRUE (juce::URL (VornContent::websiteAddress).isWellFormed());
+        EXPECT_TRUE (content.header.menuButton.onClick != nullptr);
+    }
+
     TEST_F (VornContentTest, TheThemeSwitchCallsTheEditorsCallback)
     {
         ASSERT_TRUE (content.header.themeToggle.onChange != nullptr);
