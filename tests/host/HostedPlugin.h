@@ -1,12 +1,16 @@
 #pragma once
 
+#include "TestHome.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
-/** Loads the built ZAV-VORN.vst3 bundle through JUCE's own VST3 host, as a host would. */
+/** Loads the built ZAV-VORN.vst3 bundle through JUCE's own VST3 host, as a host would, with a
+    home folder of its own (the plug-in keeps its window size and presets there). */
 struct HostedPlugin
 {
+    zavtest::TestHome home;
     HostedPlugin()
     {
         const auto bundle = juce::File (ZAV_VST3_BUNDLE);
