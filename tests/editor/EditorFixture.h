@@ -6,6 +6,12 @@
 #include "processor/VornProcessor.h"
 #include "ui-kit/WidgetFixture.h"
 
+namespace juce
+{
+    // JUCE's own dispatch step (juce_events), not in its headers; modal loops are off here.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace editortest
 {
     using zavtest::DrawOp;
@@ -35,4 +41,13 @@ namespace editortest
 
         VornProcessor processor;
     };
+
+    /** Delivers every message already posted to the message thread: asynchronous updates,
+        parameter callbacks from other threads, menu results. */
+    inline void dispatchPendingMessages()
+    {
+        for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        {
+        }
+    }
 } // namespace editortest
