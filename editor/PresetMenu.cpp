@@ -127,6 +127,9 @@ void PresetMenu::showSaveDialog()
     dialog->addButton ("SAVE", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
+    // JUCE's dialog buttons come first in the focus order; typing belongs in the name field.
+    dialog->getTextEditor (nameField)->setExplicitFocusOrder (1);
+
     saveDialog = dialog;
 
     // JUCE calls back before it deletes the dialog.

@@ -428,6 +428,9 @@ TEST_F (PresetMenuTest, SaveResultOpensTheDialogAtTheBoxInJucesDefaultLook)
     EXPECT_EQ (buttons[1]->getCommandID(), 0);
     EXPECT_TRUE (buttons[1]->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)));
 
+    // The focus the modal dialog takes goes to the name field, whose text is then selected.
+    EXPECT_EQ (juce::KeyboardFocusTraverser().getDefaultComponent (dialog), dialog->getTextEditor ("name"));
+
     // Only one dialog at a time.
     menu->handlePresetMenuResult (5000, {});
     EXPECT_EQ (menu->getSaveDialog(), dialog);
@@ -719,5 +722,111 @@ TEST_F (PresetMenuTest, DestroyedWhileTheDialogIsOpenClosesItAndSavesNothing)
         EXPECT_TRUE (presetFolderContents().isEmpty());
         EXPECT_EQ (processor.presets.getCurrentPresetName(), "Elsewhere");
         EXPECT_TRUE (refreshes.empty());
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** The header on an editor-coloured window on the desktop, in the kit's look. */
+    class HeaderWindow : public widgettest::Backdrop
+    {
+    public:
+        HeaderWindow()
+        {
+            lookAndFeel.applyColours();
+            setLookAndFeel (&lookAndFeel);
+            addAndMakeVisible (header);
+            header.setBounds (0, 0, 1100, 92);
+            setBounds (100, 100, 1100, 360);
+            addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+            setVisible (true);
+            setWantsKeyboardFocus (true);
+            toFront (true);
+        }
+
+        ~HeaderWindow() override { setLookAndFeel (nullptr); }
+
+        zav::LookAndFeel lookAndFeel;
+        zav::Header header { "ZAV-VORN", "VOCAL DRIVE & DISTORTION" };
+    };
+
+    const juce::String screenshotFolder = juce::SystemStats::getEnvironmentVariable ("ZAV_SCREENSHOT_DIR", {});
+
+    /** With ZAV_SCREENSHOT_DIR set: lets the windows paint, then saves the whole screen there. */
+    void screenshot (const juce::String& name)
+    {
+        if (screenshotFolder.isEmpty())
+            return;
+
+        for (const auto end = juce::Time::getMillisecondCounter() + 500; juce::Time::getMillisecondCounter() < end;)
+        {
+            editortest::dispatchPendingMessages();
+            juce::Thread::sleep (10);
+        }
+
+        juce::ChildProcess import;
+        const auto file = juce::File (screenshotFolder).getChildFile (name + ".png").getFullPathName();
+        ASSERT_TRUE (import.start (juce::StringArray { "import", "-window", "root", file }));
+        EXPECT_TRUE (import.waitForProcessToFinish (20000));
+    }
+} // namespace
+
+TEST_F (PresetMenuTest, MenuAndDialogOpenAtThePresetBoxInJucesDefaultLookInBothThemes)
+{
+    writeUserFile ("Warm Lead.zavp", 40.0f);
+    processor.presets.loadFactoryPreset (7); // Phone
+
+    for (bool light : { false, true })
+    {
+        const juce::String theme (light ? "light" : "dark");
+        SCOPED_TRACE (theme);
+        zav::lightTheme = light;
+
+        HeaderWindow window;
+        auto& presetBox = window.header.presetBox;
+        presetBox.setName (processor.presets.getCurrentPresetName());
+        PresetMenu headerMenu (processor.presets, presetBox, {});
+
+        // A menu stays open only while the program has the focus, as after a click on the box.
+        if (screenshotFolder.isNotEmpty())
+        {
+            for (int i = 0; i < 200 && ! window.getPeer()->isFocused(); ++i)
+            {
+                editortest::dispatchPendingMessages();
+                juce::Thread::sleep (10);
+            }
+        }
+
+        headerMenu.showPresetMenu();
+        juce::Component::SafePointer<juce::Component> menuWindow (headerMenu.getMenuWindow());
+        ASSERT_NE (menuWindow, nullptr);
+        EXPECT_TRUE (menuWindow->isOnDesktop());
+        EXPECT_TRUE (menuWindow->isShowing());
+        EXPECT_EQ (menuWindow->getParentComponent(), nullptr);
+        EXPECT_EQ (&menuWindow->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+
+        // Opened under the box, its left edge at the box's.
+        const auto boxArea = presetBox.getScreenBounds();
+        const auto menuArea = menuWindow->getScreenBounds();
+        EXPECT_NEAR (menuArea.getY(), boxArea.getBottom(), 2) << menuArea.toString() << " / " << boxArea.toString();
+        EXPECT_NEAR (menuArea.getX(), boxArea.getX(), 2) << menuArea.toString() << " / " << boxArea.toString();
+        screenshot ("preset-menu-" + theme);
+        ASSERT_NE (menuWindow, nullptr) << "closed before the screenshot";
+
+        pressKey (*menuWindow, juce::KeyPress (juce::KeyPress::escapeKey));
+        editortest::dispatchPendingMessages();
+
+        headerMenu.showSaveDialog();
+        auto* dialog = headerMenu.getSaveDialog();
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (dialog->getScreenBounds().getCentre(), boxArea.getCentre());
+        EXPECT_EQ (&dialog->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
+        screenshot ("save-dialog-" + theme);
+
+        if (screenshotFolder.isNotEmpty())
+        {
+            EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), dialog->getTextEditor ("name"));
+        }
     }
 }
