@@ -820,7 +820,10 @@ TEST_F (PresetMenuTest, MenuAndDialogOpenAtThePresetBoxInJucesDefaultLookInBothT
         headerMenu.showSaveDialog();
         auto* dialog = headerMenu.getSaveDialog();
         ASSERT_NE (dialog, nullptr);
-        EXPECT_EQ (dialog->getScreenBounds().getCentre(), boxArea.getCentre());
+        // Centred on the box where it is now (the window manager may have moved the window), kept
+        // 12 pixels inside the screen.
+        const auto centred = dialog->getScreenBounds().withCentre (presetBox.getScreenBounds().getCentre());
+        EXPECT_EQ (dialog->getScreenBounds(), centred.constrainedWithin (presetBox.getParentMonitorArea().reduced (12)));
         EXPECT_EQ (&dialog->getLookAndFeel(), &juce::LookAndFeel::getDefaultLookAndFeel());
         screenshot ("save-dialog-" + theme);
 
