@@ -121,15 +121,12 @@ bool VornProcessor::producesMidi() const
     return false;
 }
 
-juce::AudioProcessorEditor* VornProcessor::createEditor()
-{
-    // Until the product's editor exists, hosts show their own parameter view.
-    return nullptr;
-}
+// createEditor is defined with the editor (editor/VornEditor.cpp): the processor knows nothing
+// of the interface.
 
 bool VornProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 bool VornProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

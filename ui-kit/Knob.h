@@ -23,6 +23,7 @@ namespace zav
         /** Repaints only when the text really changes; the editor calls this on every refresh
             that sees a stage change. */
         void setLabel (const juce::String& newLabel);
+        const juce::String& getLabel() const noexcept { return label; }
 
         void paint (juce::Graphics& g) override;
         void resized() override;

@@ -21,6 +21,7 @@ namespace zav
         /** Shows `newName` as the preset name, repainting only when it changes. The component's
             own name is left as it was. */
         void setName (const juce::String& newName) override;
+        const juce::String& getPresetName() const noexcept { return presetName; }
 
         void paint (juce::Graphics& g) override;
 

@@ -78,4 +78,57 @@ namespace editortest
         {
         }
     }
+
+    /** The text that recorded glyphs spell, spaces left out (they draw nothing): each glyph is
+        looked up in its own font among the characters the editor's texts use; '?' for any other
+        and for the font's missing-character box. */
+    inline juce::String glyphText (const std::vector<DrawOp>& glyphs)
+    {
+        static const juce::String alphabet (juce::CharPointer_UTF8 (
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-.,:=%\xe2\x88\x92\xc2\xb7\xe2\x86\x92\xe2\x80\xa6"));
+        juce::String text;
+
+        for (const auto& op : glyphs)
+        {
+            juce::juce_wchar found = '?';
+
+            // A character the font lacks is drawn as its box, the outline of any private-use character.
+            juce::Path outline, box;
+            if (auto typeface = op.font.getTypefacePtr())
+            {
+                typeface->getOutlineForGlyph (op.glyphNumber, outline);
+                typeface->getOutlineForGlyph (0xe000, box);
+            }
+
+            if (! box.isEmpty() && outline.getBounds() == box.getBounds())
+            {
+                text += "?";
+                continue;
+            }
+
+            for (auto chars = alphabet.getCharPointer(); ! chars.isEmpty();)
+            {
+                const auto c = chars.getAndAdvance();
+                juce::Array<int> numbers;
+                juce::Array<float> offsets;
+                op.font.getGlyphPositions (juce::String::charToString (c), numbers, offsets);
+
+                if (numbers.size() == 1 && numbers[0] == op.glyphNumber)
+                {
+                    found = c;
+                    break;
+                }
+            }
+
+            text += juce::String::charToString (found);
+        }
+
+        return text;
+    }
+
+    /** The text without its spaces, as glyphText reads it back. */
+    inline juce::String withoutSpaces (const juce::String& text)
+    {
+        return text.removeCharacters (" ");
+    }
 } // namespace editortest

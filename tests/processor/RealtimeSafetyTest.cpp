@@ -1,7 +1,11 @@
 #include "ProcessorFixture.h"
 #include "RealtimeProbe.h"
 
+#include "TestHome.h"
+
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 // The probe itself must see what it is meant to catch, or the tests below prove nothing.
 TEST (RealtimeProbe, SeesAllocationsLocksAndWaits)
@@ -100,4 +104,58 @@ TEST_F (ProcessorFixture, ProcessBlockFlushesDenormalsAndRestoresTheFloatingPoin
     // The caller's mode is back: denormals survive arithmetic again outside the call.
     volatile float tiny = denormal;
     EXPECT_GT (tiny * 1.0f, 0.0f);
+}
+
+// The editor reads the parameters and takes the held peaks on the message thread while blocks
+// run: nothing it does may make the audio thread allocate or wait.
+TEST_F (ProcessorFixture, ProcessBlockStaysRealtimeSafeWithTheEditorOpen)
+{
+    if (! RealtimeProbe::isAvailable())
+        GTEST_SKIP() << "the sanitizer runtime owns the allocator";
+
+    zavtest::TestHome home;
+    setPlain ("b_on", 1.0f);
+    processor.prepareToPlay (48000.0, 512);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    ASSERT_NE (editor, nullptr);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    fillWithNoise (buffer, 1);
+    processor.processBlock (buffer, midi);
+
+    std::atomic<bool> done { false };
+    int allocations = 0, blockingCalls = 0;
+
+    std::thread audio ([&]
+    {
+        RealtimeProbe probe;
+
+        for (int block = 0; block < 400; ++block)
+        {
+            fillWithNoise (buffer, block);
+            processor.processBlock (buffer, midi);
+        }
+
+        allocations = probe.allocations();
+        blockingCalls = probe.blockingCalls();
+        done = true;
+    });
+
+    auto* timer = dynamic_cast<juce::Timer*> (editor.get());
+    ASSERT_NE (timer, nullptr);
+    juce::Image image (juce::Image::ARGB, 1100, 700, true);
+
+    for (int tick = 0; ! done; ++tick)
+    {
+        timer->timerCallback();
+        setPlain ("a_type", (float) (tick % 8));
+
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, false);
+    }
+
+    audio.join();
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (blockingCalls, 0);
 }

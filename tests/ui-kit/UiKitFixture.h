@@ -104,7 +104,8 @@ namespace zavtest
         std::vector<DrawOp> fills() const { return ofKind (DrawOp::Kind::fill); }
         std::vector<DrawOp> glyphs() const { return ofKind (DrawOp::Kind::glyph); }
 
-        bool isVectorDevice() const override { return false; }
+        // It keeps what is drawn rather than pixels, as a vector device does.
+        bool isVectorDevice() const override { return true; }
         void setOrigin (juce::Point<int> o) override { state().transform = juce::AffineTransform::translation (o).followedBy (state().transform); }
         void addTransform (const juce::AffineTransform& t) override { state().transform = t.followedBy (state().transform); }
         float getPhysicalPixelScaleFactor() override { return 1.0f; }

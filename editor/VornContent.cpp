@@ -1,0 +1,188 @@
+#include "VornContent.h"
+
+#include "KnobValueTexts.h"
+#include "processor/ValueTexts.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr int designWidth = 1100;
+    constexpr int designHeight = 700;
+    constexpr int headerHeight = 92;
+    const juce::Rectangle<int> screenBounds { 32, 120, 1036, 138 };
+    constexpr int stageAX = 21;
+    constexpr int stageBX = 649;
+    const juce::Rectangle<int> routingBounds { 471, 318, 158, 34 };
+    const juce::Rectangle<int> vocalSafeBounds { 475, 452, 150, 22 };
+    const juce::Rectangle<int> autoGainBounds { 475, 488, 150, 22 };
+    constexpr int bottomRowX = 62, bottomRowStep = 176, bottomRowY = 559;
+    constexpr int bottomKnobWidth = 96, bottomKnobHeight = 84;
+
+    // One stage's controls relative to its left edge: x offset, y, width, height.
+    constexpr int stagePlaces[6][4] {
+        { 18, 297, 120, 22 },  // stage toggle
+        { 150, 290, 262, 36 }, // type picker
+        { 24, 342, 96, 132 },  // DRIVE
+        { 148, 360, 96, 94 },  // SHAPE
+        { 238, 360, 96, 94 },  // TONE
+        { 328, 360, 96, 94 },  // MIX
+    };
+
+    constexpr float dimmedAlpha = 0.4f;
+    constexpr int gearMenuWebsiteItem = 5;
+
+    int clampType (int type)
+    {
+        return juce::jlimit (0, numDistortionTypes - 1, type);
+    }
+} // namespace
+
+VornContent::VornContent (VornProcessor& p, std::function<void()> onThemeChanged)
+    : processor (p)
+    , header ("ZAV-VORN", "VOCAL DRIVE & DISTORTION")
+    , screen (p)
+    , stageAToggle (p.apvts, "a_on", "STAGE A")
+    , stageBToggle (p.apvts, "b_on", "STAGE B")
+    , vocalSafeToggle (p.apvts, "vocalsafe", "VOCAL SAFE")
+    , autoGainToggle (p.apvts, "autogain", "AUTO GAIN")
+    , typePickerA (p.apvts, "a_type")
+    , typePickerB (p.apvts, "b_type")
+    , driveA (p.apvts, "a_drive", "DRIVE", 92, formatDriveDb, false)
+    , shapeA (p.apvts, "a_shape", "SHAPE", 54, formatPercent, false)
+    , toneA (p.apvts, "a_tone", "TONE", 54, formatSignedInt, true)
+    , mixA (p.apvts, "a_mix", "MIX", 54, formatPercent, false)
+    , driveB (p.apvts, "b_drive", "DRIVE", 92, formatDriveDb, false)
+    , shapeB (p.apvts, "b_shape", "SHAPE", 54, formatPercent, false)
+    , toneB (p.apvts, "b_tone", "TONE", 54, formatSignedInt, true)
+    , mixB (p.apvts, "b_mix", "MIX", 54, formatPercent, false)
+    , inputKnob (p.apvts, "input", "INPUT", 44, formatDecibels, true)
+    , dynamicKnob (p.apvts, "dynamic", "DYNAMIC", 44, formatPercent, false)
+    , lowCutKnob (p.apvts, "lowcut", "LOW CUT", 44, formatFrequency, false)
+    , highCutKnob (p.apvts, "highcut", "HIGH CUT", 44, formatFrequency, false)
+    , mixKnob (p.apvts, "mix", "MIX", 44, formatPercent, false)
+    , outputKnob (p.apvts, "output", "OUTPUT", 44, formatDecibels, true)
+    , routingSelector (p.apvts, "routing", { "SERIAL", "PARALLEL" })
+{
+    for (auto* child : getChildrenInOrder())
+        addAndMakeVisible (child);
+
+    header.themeToggle.onChange = std::move (onThemeChanged);
+    header.presetBox.setName (processor.presets.getCurrentPresetName());
+
+    header.previousButton.onClick = [this] { stepPreset (-1); };
+    header.nextButton.onClick = [this] { stepPreset (1); };
+    header.menuButton.onClick = [this] { showGearMenu(); };
+
+    setSize (designWidth, designHeight);
+    refresh();
+}
+
+VornContent::~VornContent() = default;
+
+std::vector<juce::Component*> VornContent::getChildrenInOrder()
+{
+    return { &header, &screen, &stageAToggle, &stageBToggle, &vocalSafeToggle, &autoGainToggle,
+             &typePickerA, &typePickerB, &driveA, &shapeA, &toneA, &mixA, &driveB, &shapeB, &toneB, &mixB,
+             &inputKnob, &dynamicKnob, &lowCutKnob, &highCutKnob, &mixKnob, &outputKnob, &routingSelector };
+}
+
+void VornContent::resized()
+{
+    header.setBounds (0, 0, getWidth(), headerHeight);
+    screen.setBounds (screenBounds);
+    layoutStage (stageAX, stageAToggle, typePickerA, driveA, shapeA, toneA, mixA);
+    layoutStage (stageBX, stageBToggle, typePickerB, driveB, shapeB, toneB, mixB);
+    routingSelector.setBounds (routingBounds);
+    vocalSafeToggle.setBounds (vocalSafeBounds);
+    autoGainToggle.setBounds (autoGainBounds);
+
+    int x = bottomRowX;
+
+    for (auto* knob : { &inputKnob, &dynamicKnob, &lowCutKnob, &highCutKnob, &mixKnob, &outputKnob })
+    {
+        knob->setBounds (x, bottomRowY, bottomKnobWidth, bottomKnobHeight);
+        x += bottomRowStep;
+    }
+}
+
+void VornContent::layoutStage (int x0, juce::Component& toggle, juce::Component& picker, juce::Component& drive,
+                               juce::Component& shape, juce::Component& tone, juce::Component& mix)
+{
+    juce::Component* controls[] { &toggle, &picker, &drive, &shape, &tone, &mix };
+
+    for (size_t i = 0; i < std::size (controls); ++i)
+    {
+        const auto* place = stagePlaces[i];
+        controls[i]->setBounds (x0 + place[0], place[1], place[2], place[3]);
+    }
+}
+
+float VornContent::peakToDb (float peak)
+{
+    if (! (peak > 0.0f))
+        return -100.0f;
+
+    return juce::jmax (-100.0f, 20.0f * std::log10 (peak));
+}
+
+void VornContent::refresh()
+{
+    auto raw = [this] (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); };
+
+    const auto typeA = juce::roundToInt (raw ("a_type"));
+    const auto typeB = juce::roundToInt (raw ("b_type"));
+    const auto onA = raw ("a_on") > 0.5f;
+    const auto onB = raw ("b_on") > 0.5f;
+    const auto routing = juce::roundToInt (raw ("routing"));
+
+    if (typeA != lastTypeA || typeB != lastTypeB || onA != lastOnA || onB != lastOnB || routing != lastRouting)
+    {
+        lastTypeA = typeA;
+        lastTypeB = typeB;
+        lastOnA = onA;
+        lastOnB = onB;
+        lastRouting = routing;
+
+        shapeA.setLabel (shapeLabels[(size_t) clampType (typeA)]);
+        shapeB.setLabel (shapeLabels[(size_t) clampType (typeB)]);
+
+        for (auto* c : std::initializer_list<juce::Component*> { &typePickerA, &driveA, &shapeA, &toneA, &mixA })
+            c->setAlpha (onA ? 1.0f : dimmedAlpha);
+
+        for (auto* c : std::initializer_list<juce::Component*> { &typePickerB, &driveB, &shapeB, &toneB, &mixB })
+            c->setAlpha (onB ? 1.0f : dimmedAlpha);
+
+        repaint();
+    }
+
+    const auto inputDb = peakToDb (processor.engine.heldInputPeak.exchange (0.0f));
+    const auto outputDb = peakToDb (processor.engine.heldOutputPeak.exchange (0.0f));
+    screen.pushLevels (inputDb, outputDb);
+    screen.repaint();
+}
+
+juce::PopupMenu VornContent::createGearMenu()
+{
+    juce::PopupMenu menu;
+    menu.addItem (gearMenuWebsiteItem, "Visit " + juce::URL (websiteAddress).getDomain());
+    return menu;
+}
+
+void VornContent::showGearMenu()
+{
+    // The result callback uses nothing of the content, so a late result is harmless.
+    createGearMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&header.menuButton), handleGearMenuResult);
+}
+
+void VornContent::handleGearMenuResult (int result)
+{
+    if (result == gearMenuWebsiteItem)
+        juce::URL (websiteAddress).launchInDefaultBrowser();
+}
+
+void VornContent::stepPreset (int delta)
+{
+    processor.presets.stepPreset (delta);
+    header.presetBox.setName (processor.presets.getCurrentPresetName());
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "VornContent.h"
+#include "ui-kit/ScaledEditor.h"
+
+#include <memory>
+
+/** The product's editor: the kit's scaled shell with the product accents and one VornContent,
+    refreshed on every tick of the shell's timer. */
+class VornEditor : public zav::ScaledEditor
+{
+public:
+    explicit VornEditor (VornProcessor& owner);
+    ~VornEditor() override;
+
+protected:
+    void tick() override;
+
+private:
+    void onThemeChanged();
+
+    std::unique_ptr<VornContent> content;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornEditor)
+};

@@ -1,0 +1,323 @@
+#include "VornScreen.h"
+
+#include "KnobValueTexts.h"
+#include "processor/DbToGain.h"
+#include "processor/ParameterLayout.h"
+#include "ui-kit/Palette.h"
+#include "ui-kit/SharedGfx.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    constexpr float cornerSize = 12.0f;
+    constexpr float vignetteAlpha = 0.55f;
+
+    // History: the area left of the curve panel, bars around a centre line between the texts
+    // above and the captions below.
+    constexpr float curveColumnWidth = 196.0f;
+    constexpr float historyTop = 56.0f;
+    constexpr float historyBottomMargin = 24.0f;
+    constexpr int gridDivisions = 12;
+    constexpr float centreLineAlpha = 0.15f;
+    constexpr float silentDb = -100.0f;
+    constexpr float barFloorDb = -48.0f; // no height at and below; full half height from 0 dB
+    constexpr float smallestBar = 0.5f;  // half heights up to this are not drawn
+    constexpr float inputBarOverlap = 0.6f;
+    constexpr float outputBarHeight = 0.85f;
+    constexpr float outputBarWidth = 0.55f;
+    constexpr float outputBarAlpha = 0.85f;
+    const juce::Colour inputBarLight { 0xffc3cad6 };
+    const juce::Colour inputBarDark { 0xff2a3241 };
+
+    // Texts over the history.
+    constexpr float textX = 16.0f;
+    constexpr float textRightMargin = 226.0f;
+    constexpr float titleY = 10.0f, titleHeight = 26.0f, titleFontHeight = 20.0f;
+    constexpr float statusY = 38.0f, statusHeight = 12.0f, statusFontHeight = 9.0f, statusTracking = 2.2f;
+    constexpr float captionBottom = 20.0f, captionHeight = 12.0f, captionFontHeight = 8.5f, captionTracking = 2.0f;
+    constexpr float accent0Darkening = 0.42f; // light theme: accent texts mixed with black
+    constexpr float accent1Darkening = 0.3f;
+
+    // Curve panel at the right edge and its plot.
+    constexpr float panelRightInset = 182.0f;
+    constexpr float panelY = 10.0f, panelWidth = 170.0f, panelCornerSize = 8.0f, panelAlpha = 0.85f;
+    const juce::Colour panelLight { 0xffffffff };
+    const juce::Colour panelDark { 0xff070a12 };
+    constexpr float plotInset = 14.0f, plotY = 22.0f, plotWidth = 142.0f, plotBottomMargin = 44.0f;
+    constexpr float axisAlpha = 0.18f;
+    constexpr float stageCaptionY = 18.0f, stageCaptionFontHeight = 9.5f, stageCaptionTracking = 1.0f;
+
+    // Transfer curve.
+    constexpr int curvePoints = 81;
+    constexpr float driveRangeDb = 36.0f;
+    constexpr float outputLimit = 1.05f;  // curve values beyond are clipped to the plot
+    constexpr float outputScale = 0.4f;   // +-1 lies at 40 % of the plot height from the centre
+    constexpr float glowThickness = 5.0f, glowAlpha = 0.25f, lineThickness = 2.0f;
+
+    // The product font has no arrow glyph: the serial separator's arrow is stroked in its place.
+    constexpr juce::juce_wchar arrowCharacter = 0x2192;
+    constexpr float arrowHalfLength = 0.2f;  // these four in units of the font height
+    constexpr float arrowHeadSize = 0.11f;
+    constexpr float arrowRaise = 0.25f;      // above the baseline: the middle of the capitals
+    constexpr float arrowThickness = 0.1f;
+
+    constexpr int bold = 2;
+
+    /** v limited to lo..hi, with NaN read as 0 (lo <= 0 <= hi). */
+    float limited (float v, float lo, float hi)
+    {
+        return std::isnan (v) ? 0.0f : juce::jlimit (lo, hi, v);
+    }
+
+    juce::String typeName (int type)
+    {
+        return typeNames[(size_t) juce::jlimit (0, numDistortionTypes - 1, type)];
+    }
+
+    juce::String chainTitle (const EngineSettings& settings)
+    {
+        const juce::String separator = settings.parallel ? juce::String ("  +  ") : juce::String (juce::CharPointer_UTF8 ("  \xe2\x86\x92  "));
+
+        if (settings.a.on && settings.b.on)
+            return typeName (settings.a.type) + separator + typeName (settings.b.type);
+
+        if (settings.a.on)
+            return typeName (settings.a.type);
+
+        if (settings.b.on)
+            return typeName (settings.b.type);
+
+        return "BYPASS";
+    }
+
+    /** Graphics::drawText of the title on one line, with ellipsis, except that each arrow is
+        drawn as a stroke centred on its glyph's place. */
+    void drawChainTitle (juce::Graphics& g, const juce::String& title, juce::Rectangle<float> area, const juce::Font& font)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addCurtailedLineOfText (font, title, 0.0f, 0.0f, area.getWidth(), true);
+        glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                              juce::Justification::centredLeft);
+
+        const auto height = font.getHeight();
+        const juce::PathStrokeType stroke (height * arrowThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+
+        for (int i = glyphs.getNumGlyphs(); --i >= 0;)
+        {
+            const auto& glyph = glyphs.getGlyph (i);
+
+            if (glyph.getCharacter() != arrowCharacter)
+                continue;
+
+            const auto x = (glyph.getLeft() + glyph.getRight()) * 0.5f;
+            const auto y = glyph.getBaselineY() - height * arrowRaise;
+            const auto tip = x + height * arrowHalfLength;
+            const auto head = height * arrowHeadSize;
+            glyphs.removeRangeOfGlyphs (i, 1);
+
+            juce::Path arrow;
+            arrow.startNewSubPath (x - height * arrowHalfLength, y);
+            arrow.lineTo (tip, y);
+            arrow.startNewSubPath (tip - head, y - head);
+            arrow.lineTo (tip, y);
+            arrow.lineTo (tip - head, y + head);
+            g.strokePath (arrow, stroke);
+        }
+
+        glyphs.draw (g);
+    }
+
+    juce::String statusLine (const EngineSettings& settings, float dynamicDb, float autoGainDb)
+    {
+        const juce::String separator (juce::CharPointer_UTF8 ("  \xc2\xb7  "));
+        juce::String text = settings.parallel ? "PARALLEL" : "SERIAL";
+
+        if (settings.dynamic > 0.005f)
+            text << separator << "DYNAMIC " << formatGainDb (dynamicDb);
+
+        if (settings.autoGain)
+            text << separator << "AUTO GAIN " << formatGainDb (autoGainDb);
+
+        if (settings.vocalSafe)
+            text << separator << "VOCAL SAFE";
+
+        return text;
+    }
+} // namespace
+
+VornScreen::VornScreen (VornProcessor& p)
+    : processor (p)
+{
+    std::fill (std::begin (inputHistory), std::end (inputHistory), silentDb);
+    std::fill (std::begin (outputHistory), std::end (outputHistory), silentDb);
+    setInterceptsMouseClicks (false, false);
+}
+
+VornScreen::~VornScreen() = default;
+
+void VornScreen::pushLevels (float inputDb, float outputDb)
+{
+    inputHistory[writeIndex] = std::isnan (inputDb) ? silentDb : inputDb;
+    outputHistory[writeIndex] = std::isnan (outputDb) ? silentDb : outputDb;
+    writeIndex = (writeIndex + 1) % historySize;
+    historyCount = std::min (historyCount + 1, historySize);
+}
+
+void VornScreen::paint (juce::Graphics& g)
+{
+    const auto& palette = zav::currentPalette();
+    const auto accents = zav::accentColours();
+    const bool light = zav::lightTheme.load();
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+    const juce::Rectangle<float> bounds (0.0f, 0.0f, w, h);
+
+    g.setColour (palette[6]);
+    g.fillRoundedRectangle (bounds, cornerSize);
+
+    // Dark theme: a vignette that darkens towards the corners. Its radial gradient would cost a
+    // square root per pixel on every meter tick, so it is kept as an image.
+    if (! light)
+        vignette.draw (g, bounds, {}, [bounds] (juce::Graphics& v)
+                       {
+                           v.setGradientFill ({ juce::Colour (0x00000000), bounds.getCentreX(), bounds.getCentreY(),
+                                                juce::Colours::black.withAlpha (vignetteAlpha), 0.0f, 0.0f, true });
+                           v.fillRoundedRectangle (bounds, cornerSize);
+                       });
+
+    g.setColour (palette[3]);
+    g.drawRoundedRectangle ({ 0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f) }, cornerSize, 1.0f);
+
+    const auto settings = processor.readSettings();
+
+    const float plotW = w - curveColumnWidth;
+    const float midY = ((h - historyBottomMargin) + historyTop) * 0.5f;
+    const float halfH = ((h - historyBottomMargin) - historyTop) * 0.5f;
+
+    g.setColour (palette[7]);
+    for (int i = 1; i < gridDivisions; ++i)
+        g.fillRect (juce::Rectangle<float> ((float) i * plotW / (float) gridDivisions, 0.0f, 1.0f, h));
+
+    g.setColour (palette[0].withAlpha (centreLineAlpha));
+    g.fillRect (juce::Rectangle<float> (0.0f, midY, plotW, 1.0f));
+
+    if (historyCount > 0)
+    {
+        const float barW = plotW / (float) historySize;
+        const auto barHalfHeight = [halfH] (float db) { return juce::jlimit (0.0f, 1.0f, (db - barFloorDb) / -barFloorDb) * halfH; };
+
+        for (int j = 0; j < historyCount; ++j)
+        {
+            const int idx = (writeIndex - historyCount + historySize + j) % historySize;
+            const float x = plotW - (float) (historyCount - j) * barW;
+            const float a = barHalfHeight (inputHistory[idx]);
+            const float b = barHalfHeight (outputHistory[idx]);
+
+            if (a > smallestBar)
+            {
+                g.setColour (light ? inputBarLight : inputBarDark);
+                g.fillRect (juce::Rectangle<float> (x, midY - a, barW + inputBarOverlap, 2.0f * a));
+            }
+
+            if (b > smallestBar)
+            {
+                const auto position = limited (x / plotW, 0.0f, 1.0f);
+                g.setColour (accents.accent0.interpolatedWith (accents.accent1, position).withAlpha (outputBarAlpha));
+                g.fillRect (juce::Rectangle<float> (x, midY - outputBarHeight * b, barW * outputBarWidth, 2.0f * outputBarHeight * b));
+            }
+        }
+    }
+
+    const float textWidth = juce::jmax (w - textRightMargin, 0.0f);
+    const auto accent0Text = light ? accents.accent0.interpolatedWith (juce::Colours::black, accent0Darkening) : accents.accent0;
+    const auto accent1Text = light ? accents.accent1.interpolatedWith (juce::Colours::black, accent1Darkening) : accents.accent1;
+
+    g.setColour (palette[0]);
+    drawChainTitle (g, chainTitle (settings), { textX, titleY, textWidth, titleHeight }, zav::makeFont (titleFontHeight, bold));
+
+    // Both gains are loaded before the text is built.
+    const float dynamicDb = processor.engine.dynamicGainDb.load();
+    const float autoGainDb = processor.engine.autoGainDb.load();
+    g.setColour (accent0Text);
+    zav::drawTrackedText (g, statusLine (settings, dynamicDb, autoGainDb), { textX, statusY, textWidth, statusHeight },
+                          zav::makeFont (statusFontHeight, bold), statusTracking, juce::Justification::centredLeft);
+
+    const auto captionFont = zav::makeFont (captionFontHeight, bold);
+    g.setColour (palette[1]);
+    zav::drawTrackedText (g, "IN", { textX, h - captionBottom, 60.0f, captionHeight }, captionFont, captionTracking,
+                          juce::Justification::centredLeft);
+    g.setColour (accent1Text);
+    zav::drawTrackedText (g, "DRIVEN", { 40.0f, h - captionBottom, 100.0f, captionHeight }, captionFont, captionTracking,
+                          juce::Justification::centredLeft);
+
+    const float px = w - panelRightInset;
+    const juce::Rectangle<float> panel (px, panelY, panelWidth, juce::jmax (h - 2.0f * panelY, 0.0f));
+    g.setColour ((light ? panelLight : panelDark).withAlpha (panelAlpha));
+    g.fillRoundedRectangle (panel, panelCornerSize);
+    g.setColour (palette[3]);
+    g.drawRoundedRectangle (panel, panelCornerSize, 1.0f);
+
+    const juce::Rectangle<float> plot (px + plotInset, plotY, plotWidth, juce::jmax (h - plotBottomMargin, 0.0f));
+    g.setColour (palette[0].withAlpha (axisAlpha));
+    g.fillRect (juce::Rectangle<float> (plot.getX(), plot.getY() + plot.getHeight() * 0.5f, plot.getWidth(), 1.0f));
+    g.fillRect (juce::Rectangle<float> (plot.getX() + plot.getWidth() * 0.5f, plot.getY(), 1.0f, plot.getHeight()));
+
+    // Stage A last, on top.
+    drawTransferCurve (g, plot, settings.b, accents.accent1);
+    drawTransferCurve (g, plot, settings.a, accents.accent0);
+
+    const auto stageFont = zav::makeFont (stageCaptionFontHeight, bold);
+    g.setColour (settings.a.on ? accent0Text : palette[1]);
+    zav::drawTrackedText (g, "A", { px + 10.0f, stageCaptionY, 20.0f, captionHeight }, stageFont, stageCaptionTracking,
+                          juce::Justification::centredLeft);
+    g.setColour (settings.b.on ? accent1Text : palette[1]);
+    zav::drawTrackedText (g, "B", { px + 26.0f, stageCaptionY, 20.0f, captionHeight }, stageFont, stageCaptionTracking,
+                          juce::Justification::centredLeft);
+    g.setColour (palette[1]);
+    zav::drawTrackedText (g, "CURVE", { px + panelWidth - 70.0f, stageCaptionY, 60.0f, captionHeight }, captionFont, captionTracking,
+                          juce::Justification::centredRight);
+}
+
+void VornScreen::drawTransferCurve (juce::Graphics& g, juce::Rectangle<float> plot, const StageSettings& s, juce::Colour colour) const
+{
+    if (! s.on)
+        return;
+
+    // The static shaper only: no filters, gate, hold or tone. Out-of-range settings are
+    // limited so the curve always matches the name in the title and stays finite.
+    const int type = juce::jlimit (0, numDistortionTypes - 1, s.type);
+    const float drive = limited (s.drive, 0.0f, 1.0f);
+    const float shape = limited (s.shape, 0.0f, 1.0f);
+    const float mix = limited (s.mix, 0.0f, 1.0f);
+    const float gain = dbToGain (driveRangeDb * drive);
+    const float crushSteps = std::exp2 (15.0f - drive * 13.0f);
+
+    juce::Path curve;
+
+    for (int i = 0; i < curvePoints; ++i)
+    {
+        const float x = (float) i * 2.0f / (float) (curvePoints - 1) - 1.0f;
+        float y = DistortionEngine::waveshape (type, x, gain, shape);
+
+        if (type == (int) DistortionType::crush)
+            y = std::round (crushSteps * y) / crushSteps;
+
+        const float v = limited ((y - x) * mix + x, -outputLimit, outputLimit);
+        const juce::Point<float> point (plot.getX() + plot.getWidth() * 0.5f + plot.getWidth() * x * 0.5f,
+                                        plot.getY() + plot.getHeight() * 0.5f - plot.getHeight() * v * outputScale);
+
+        if (i == 0)
+            curve.startNewSubPath (point);
+        else
+            curve.lineTo (point);
+    }
+
+    const juce::PathStrokeType glow (glowThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    const juce::PathStrokeType line (lineThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+    g.setColour (colour.withAlpha (glowAlpha));
+    g.strokePath (curve, glow);
+    g.setColour (colour);
+    g.strokePath (curve, line);
+}

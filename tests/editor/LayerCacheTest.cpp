@@ -1,0 +1,92 @@
+#include "EditorFixture.h"
+
+#include "editor/LayerCache.h"
+
+namespace
+{
+    const juce::Rectangle<float> area { 10.0f, 20.0f, 200.0f, 100.0f };
+
+    void paintLayer (juce::Graphics& g, juce::Colour colour)
+    {
+        g.setGradientFill ({ colour, 100.0f, 50.0f, colour.withAlpha ((juce::uint8) 0), 0.0f, 0.0f, true });
+        g.fillRoundedRectangle ({ 0.0f, 0.0f, 200.0f, 100.0f }, 12.0f);
+    }
+
+    juce::Image render (float scale, const std::function<void (juce::Graphics&)>& paint)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (240.0f * scale), juce::roundToInt (140.0f * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        paint (g);
+        return image;
+    }
+
+    using LayerCacheTest = editortest::EditorTest;
+
+    int largestDifference (const juce::Image& a, const juce::Image& b)
+    {
+        int largest = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                // Premultiplied: a nearly transparent pixel's own colour means little.
+                const auto p = a.getPixelAt (x, y).getPixelARGB(), q = b.getPixelAt (x, y).getPixelARGB();
+                for (const auto d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue(),
+                                      p.getAlpha() - q.getAlpha() })
+                    largest = juce::jmax (largest, std::abs (d));
+            }
+
+        return largest;
+    }
+} // namespace
+
+TEST_F (LayerCacheTest, DrawsWhatThePainterWouldAndRepaintsOnlyWhenNeeded)
+{
+    LayerCache cache;
+    int paints = 0;
+    const auto red = juce::Colour (0xffff3d2e), blue = juce::Colour (0xff2e6bff);
+
+    auto cached = [&] (juce::Colour colour)
+    {
+        return [&, colour] (juce::Graphics& g)
+        {
+            cache.draw (g, area, { colour.getARGB(), 0, 0 }, [&, colour] (juce::Graphics& layer)
+                        {
+                            ++paints;
+                            paintLayer (layer, colour);
+                        });
+        };
+    };
+
+    auto direct = [] (juce::Colour colour)
+    {
+        return [colour] (juce::Graphics& g)
+        {
+            g.addTransform (juce::AffineTransform::translation (area.getPosition()));
+            paintLayer (g, colour);
+        };
+    };
+
+    struct Step
+    {
+        float scale;
+        juce::Colour colour;
+        int paintsAfter; // the size in pixels or the key changed, or neither
+    };
+
+    for (const auto& step : { Step { 1.0f, red, 1 }, Step { 1.0f, red, 1 }, Step { 1.6f, red, 2 }, Step { 1.6f, red, 2 },
+                              Step { 1.6f, blue, 3 }, Step { 0.6f, blue, 4 } })
+    {
+        SCOPED_TRACE (juce::String (step.scale) + " " + step.colour.toString());
+        EXPECT_LE (largestDifference (render (step.scale, cached (step.colour)), render (step.scale, direct (step.colour))), 2);
+        EXPECT_EQ (paints, step.paintsAfter);
+    }
+
+    // A vector device records the drawing itself, every time.
+    const auto recording = zavtest::record (cached (red));
+    EXPECT_EQ (paints, 5);
+    ASSERT_EQ (recording.fills().size(), 1u);
+    EXPECT_TRUE (recording.fills()[0].fill.isGradient());
+    EXPECT_EQ (recording.fills()[0].bounds, area);
+}
