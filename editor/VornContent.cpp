@@ -63,13 +63,19 @@ VornContent::VornContent (VornProcessor& p, std::function<void()> onThemeChanged
     , mixKnob (p.apvts, "mix", "MIX", 44, formatPercent, false)
     , outputKnob (p.apvts, "output", "OUTPUT", 44, formatDecibels, true)
     , routingSelector (p.apvts, "routing", { "SERIAL", "PARALLEL" })
+    , presetMenu (p.presets, header.presetBox, [safeThis = juce::Component::SafePointer<VornContent> (this)]
+                  {
+                      if (safeThis != nullptr)
+                          safeThis->refreshPresetBox();
+                  })
 {
     for (auto* child : getChildrenInOrder())
         addAndMakeVisible (child);
 
     header.themeToggle.onChange = std::move (onThemeChanged);
-    header.presetBox.setName (processor.presets.getCurrentPresetName());
+    refreshPresetBox();
 
+    header.presetBox.onClick = [this] { presetMenu.showPresetMenu(); };
     header.previousButton.onClick = [this] { stepPreset (-1); };
     header.nextButton.onClick = [this] { stepPreset (1); };
     header.menuButton.onClick = [this] { showGearMenu(); };
@@ -184,5 +190,10 @@ void VornContent::handleGearMenuResult (int result)
 void VornContent::stepPreset (int delta)
 {
     processor.presets.stepPreset (delta);
+    refreshPresetBox();
+}
+
+void VornContent::refreshPresetBox()
+{
     header.presetBox.setName (processor.presets.getCurrentPresetName());
 }

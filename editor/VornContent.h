@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LayerCache.h"
+#include "PresetMenu.h"
 #include "TypePicker.h"
 #include "VornScreen.h"
 #include "processor/VornProcessor.h"
@@ -55,6 +56,7 @@ private:
     void showGearMenu();
     static void handleGearMenuResult (int result);
     void stepPreset (int delta);
+    void refreshPresetBox();
 
     void paintStaticLayer (juce::Graphics& g);
     static void drawStageDescription (juce::Graphics& g, juce::Rectangle<float> card, bool on, int type);
@@ -80,6 +82,10 @@ private:
     int lastRouting = -1;
 
     LayerCache background;
+
+    // Last, so that it goes first: an open preset menu or save dialog closes before the preset
+    // box it points at.
+    PresetMenu presetMenu;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornContent)
 };

@@ -185,6 +185,30 @@ namespace
         EXPECT_FALSE (windowSizeFile().exists());
     }
 
+    TEST_F (VornEditorTest, OpensShowingTheProgramTheHostChose)
+    {
+        processor.setCurrentProgram (7);
+        auto editor = openEditor();
+        EXPECT_EQ (contentOf (*editor).header.presetBox.getPresetName(), "Phone");
+    }
+
+    TEST_F (VornEditorTest, ClosingWithThePresetMenuOpenDismissesIt)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        const auto windowsBefore = desktop.getNumComponents();
+        auto editor = openEditor();
+        auto& content = contentOf (*editor);
+        ASSERT_TRUE (content.header.presetBox.onClick != nullptr);
+        content.header.presetBox.onClick();
+        EXPECT_EQ (desktop.getNumComponents(), windowsBefore + 1) << "the menu's window";
+
+        editor.reset();
+        editortest::dispatchPendingMessages();
+        EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+        EXPECT_EQ (processor.presets.getCurrentPresetName(), "Default");
+    }
+
     TEST_F (VornEditorTest, ASecondEditorShowsWhatTheFirstLeft)
     {
         {

@@ -150,3 +150,25 @@ TEST_F (Vst3ProgramsTest, SavedHostStateRestoresTheSound)
     instance().setStateInformation (saved.getData(), (int) saved.getSize());
     expectApplied ("restored", "Tube Glow", { { "a_drive", 20 }, { "a_shape", 60 }, { "mix", 70 } });
 }
+
+TEST_F (Vst3ProgramsTest, AnEditorOpenedAfterAProgramChangeShowsThatProgram)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display (./scripts/test provides one)";
+
+    instance().setCurrentProgram (7);
+    ASSERT_EQ (instance().getProgramName (instance().getCurrentProgram()), "Phone");
+
+    // The editor's preset box shows the processor's current preset name, which the state carries.
+    expectApplied ("program 7", "Phone", {});
+
+    auto* editor = instance().createEditorIfNeeded();
+    ASSERT_NE (editor, nullptr);
+    {
+        HostWindow window (editor);
+        runMessages (300);
+        EXPECT_TRUE (editor->isShowing());
+    }
+    runMessages (100);
+    expectApplied ("after the editor closed", "Phone", {});
+}
