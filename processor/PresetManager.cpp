@@ -1,9 +1,8 @@
 #include "PresetManager.h"
+#include "ValueTexts.h"
 #include "platform/DocumentsFolder.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace
 {
@@ -28,20 +27,6 @@ namespace
     {
         const auto& range = parameter.getNormalisableRange();
         return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue())));
-    }
-
-    /** A stored "v" as a float: text that is no number, or not a finite number (nan, inf,
-        1e999), reads as 0, so it never reaches a parameter. Finite values beyond the float range
-        are held at its ends; the parameter's range clamps them further. */
-    float readStoredValue (const juce::String& text)
-    {
-        const auto value = text.getDoubleValue();
-
-        if (! std::isfinite (value))
-            return 0.0f;
-
-        constexpr auto largest = (double) std::numeric_limits<float>::max();
-        return (float) juce::jlimit (-largest, largest, value);
     }
 } // namespace
 
@@ -145,7 +130,7 @@ bool PresetManager::loadPresetFile (const juce::File& file)
         if (parameter == nullptr || isExcluded (parameter->getParameterID()))
             continue;
 
-        setParameterValue (*parameter, readStoredValue (element->getStringAttribute ("v")));
+        setParameterValue (*parameter, toParameterValue (element->getStringAttribute ("v").getDoubleValue()));
     }
 
     setCurrentPresetName (file.getFileNameWithoutExtension());

@@ -1,6 +1,7 @@
 #include "ValueTexts.h"
 
 #include <cmath>
+#include <limits>
 
 const juce::String& minusSign()
 {
@@ -27,6 +28,15 @@ juce::String formatDecibels (float db)
     const auto magnitude = juce::String ((double) std::abs (db), 1);
     const auto sign = db < 0.0f ? minusSign() : (db > 0.0f ? juce::String ("+") : juce::String());
     return sign + magnitude + " dB";
+}
+
+float toParameterValue (double value)
+{
+    if (std::isnan (value))
+        return 0.0f;
+
+    constexpr auto largest = (double) std::numeric_limits<float>::max();
+    return (float) juce::jlimit (-largest, largest, value);
 }
 
 juce::String percentText (float value, int)

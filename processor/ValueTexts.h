@@ -11,6 +11,11 @@ juce::String formatFrequency (float hz);
 /** Signed gain with one decimal: "+3.2 dB", "0.0 dB", "−6.0 dB". */
 juce::String formatDecibels (float db);
 
+/** A number read from a text, as a parameter takes it: NaN reads 0, as a text without a number
+    does; infinities and values beyond the float range become the largest float of their sign,
+    which the parameter's range then clamps to its end like any other out-of-range value. */
+float toParameterValue (double value);
+
 // Value-to-text functions of the continuous parameters; the maximum length is ignored.
 juce::String percentText (float value, int maximumStringLength);
 juce::String toneText (float value, int maximumStringLength);

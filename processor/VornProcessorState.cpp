@@ -13,11 +13,14 @@ namespace
     const juce::Identifier idProperty ("id");
     const juce::Identifier valueProperty ("value");
 
-    /** JUCE restores "value" as it stands, so a "nan" or "inf" would reach the parameter and
-        the engine. Such a value is dropped: the parameter takes its default, as for a
-        parameter element without a value. */
-    void dropNonFiniteValues (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& apvts)
+    /** JUCE restores "value" as it stands, so a "nan" would reach the parameter and the engine:
+        it is dropped, and the parameter takes its default as for an element without a value.
+        Infinities and values beyond the float range are held at its ends, where the
+        parameter's range clamps them like any other out-of-range value. */
+    void limitStoredValues (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& apvts)
     {
+        constexpr auto largest = (double) std::numeric_limits<float>::max();
+
         for (auto child : state)
         {
             if (! child.hasProperty (valueProperty) || apvts.getParameter (child[idProperty].toString()) == nullptr)
@@ -25,8 +28,10 @@ namespace
 
             const auto value = (double) child[valueProperty];
 
-            if (! (std::abs (value) <= (double) std::numeric_limits<float>::max()))
+            if (std::isnan (value))
                 child.removeProperty (valueProperty, nullptr);
+            else if (std::abs (value) > largest)
+                child.setProperty (valueProperty, std::copysign (largest, value), nullptr);
         }
     }
 
@@ -67,7 +72,7 @@ void VornProcessor::setStateInformation (const void* data, int sizeInBytes)
     // The tree keeps its own type when a block spells it in other letter case.
     juce::ValueTree state (apvts.state.getType());
     state.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
-    dropNonFiniteValues (state, apvts);
+    limitStoredValues (state, apvts);
     keepUnlistedParameters (state, apvts);
 
     // The name first, so that listeners to the parameters already see the restored name.

@@ -276,7 +276,7 @@ TEST_F (PresetManagerTest, ReaderRules)
         { "v out of range", "<ZAVPRESET><P id=\"a_drive\" v=\"250\"/><P id=\"a_tone\" v=\"-1e30\"/></ZAVPRESET>", true, { { "a_drive", 100 }, { "a_tone", -100 } } },
         { "v between steps", "<ZAVPRESET><P id=\"a_drive\" v=\"33.33\"/><P id=\"highcut\" v=\"12345\"/></ZAVPRESET>", true, { { "a_drive", 33.3f }, { "highcut", 12350 } } },
         { "v nan", "<ZAVPRESET><P id=\"a_drive\" v=\"nan\"/><P id=\"lowcut\" v=\"NaN\"/></ZAVPRESET>", true, { { "a_drive", 0 }, { "lowcut", 20 } } },
-        { "v infinite", "<ZAVPRESET><P id=\"a_drive\" v=\"inf\"/><P id=\"a_tone\" v=\"-inf\"/><P id=\"mix\" v=\"1e999\"/></ZAVPRESET>", true, { { "a_drive", 0 }, { "a_tone", 0 }, { "mix", 0 } } },
+        { "v infinite", "<ZAVPRESET><P id=\"a_drive\" v=\"inf\"/><P id=\"a_tone\" v=\"-inf\"/><P id=\"mix\" v=\"1e999\"/><P id=\"lowcut\" v=\"-1e999\"/></ZAVPRESET>", true, { { "a_drive", 100 }, { "a_tone", -100 }, { "mix", 100 }, { "lowcut", 20 } } },
         { "v beyond the float range", "<ZAVPRESET><P id=\"dynamic\" v=\"1e300\"/><P id=\"a_tone\" v=\"-1e300\"/></ZAVPRESET>", true, { { "dynamic", 100 }, { "a_tone", -100 } } },
         { "same id twice", "<ZAVPRESET><P id=\"a_drive\" v=\"10\"/><P id=\"a_drive\" v=\"20\"/></ZAVPRESET>", true, { { "a_drive", 20 } } },
         { "gains never load", "<ZAVPRESET><P id=\"input\" v=\"6\"/><P id=\"output\" v=\"-6\"/><P id=\"mix\" v=\"50\"/></ZAVPRESET>", true, { { "mix", 50 } } },

@@ -155,10 +155,12 @@ TEST_F (StateBlockTest, AcceptedBlocks)
         { "some parameters only", makeBlock ("<ZAVVORN preset=\"Some\">" + param ("lowcut", "300.0") + param ("output", "-6.0") + "</ZAVVORN>"), "Some", { { "lowcut", 300 }, { "output", -6 } } },
         { "PARAM without value takes the default", makeBlock ("<ZAVVORN preset=\"D\"><PARAM id=\"a_drive\"/></ZAVVORN>"), "D", { { "a_drive", 35 } } },
         { "length word beyond the data", makeBlock ("<ZAVVORN preset=\"Cut\">" + param ("a_shape", "12.0") + "</ZAVVORN>", 1000000), "Cut", { { "a_shape", 12 } } },
-        { "value not finite takes the default",
+        { "NaN takes the default, infinities and values beyond the float range clamp",
           makeBlock ("<ZAVVORN preset=\"N\">" + param ("a_drive", "nan") + param ("b_drive", "NaN") + param ("lowcut", "inf") + param ("a_tone", "-inf")
-                     + param ("highcut", "1e999") + param ("mix", "1e300") + param ("b_shape", "12.0") + "</ZAVVORN>"),
-          "N", { { "a_drive", 35 }, { "b_drive", 30 }, { "lowcut", 80 }, { "a_tone", 0 }, { "highcut", 20000 }, { "mix", 100 }, { "b_shape", 12 } } },
+                     + param ("highcut", "1e999") + param ("mix", "1e300") + param ("b_shape", "12.0") + param ("dynamic", "1e39")
+                     + param ("b_tone", "-1e39") + param ("a_shape", "-1e999") + "</ZAVVORN>"),
+          "N", { { "a_drive", 35 }, { "b_drive", 30 }, { "lowcut", 2000 }, { "a_tone", -100 }, { "highcut", 20000 }, { "mix", 100 }, { "b_shape", 12 },
+                 { "dynamic", 100 }, { "b_tone", -100 }, { "a_shape", 0 } } },
     };
 
     for (const auto& c : cases)
@@ -184,10 +186,11 @@ TEST_F (StateBlockTest, ValueThatIsNotFiniteNeverReachesTheEngine)
     for (const auto* id : parameterIDs)
         EXPECT_TRUE (std::isfinite (plainValue (processor, id))) << id;
 
+    // NaN takes the default; infinities clamp to the range ends.
     const auto settings = processor.readSettings();
     EXPECT_FLOAT_EQ (settings.a.drive, 0.35f);
-    EXPECT_FLOAT_EQ (settings.inputDb, 0.0f);
-    EXPECT_FLOAT_EQ (settings.outputDb, 0.0f);
+    EXPECT_FLOAT_EQ (settings.inputDb, 24.0f);
+    EXPECT_FLOAT_EQ (settings.outputDb, -24.0f);
 }
 
 TEST_F (StateBlockTest, RestoredExtrasStayAndComeBeforeTheName)
