@@ -21,3 +21,9 @@ juce::String percentText (float value, int maximumStringLength);
 juce::String toneText (float value, int maximumStringLength);
 juce::String frequencyText (float value, int maximumStringLength);
 juce::String decibelText (float value, int maximumStringLength);
+
+/** The text-to-value function of the continuous parameters: reads every text the functions
+    above write, so a host that turns a shown text back into a value gets that value. The unit
+    ("Hz", "kHz", "dB", "%", in any letter case) may be left out; "−" and "-" both mean minus;
+    white space around is ignored. A text without a number reads 0. */
+float valueFromText (const juce::String& text);
