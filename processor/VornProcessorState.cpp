@@ -78,6 +78,18 @@ void VornProcessor::setStateInformation (const void* data, int sizeInBytes)
     // The name first, so that listeners to the parameters already see the restored name.
     presets.setCurrentPresetName (state.getProperty (presetProperty, "Default").toString());
     apvts.replaceState (state);
+
+    // A switch keeps any in-between value a host gave it (0.39 reads as off), and JUCE leaves it
+    // there when the restored position is the same; so every parameter is set to exactly the
+    // value it now holds. The sound reads the held values and does not change.
+    for (size_t i = 0; i < parameterIDs.size(); ++i)
+    {
+        auto* parameter = apvts.getParameter (parameterIDs[i]);
+        const auto restored = parameter->convertTo0to1 (rawValues[i]->load());
+
+        if (parameter->getValue() != restored)
+            parameter->setValueNotifyingHost (restored);
+    }
 }
 
 int VornProcessor::getNumPrograms()

@@ -273,3 +273,49 @@ TEST_F (StateBlockTest, ProgramsAreTheFactoryPresets)
     expectValues (processor, before);
     EXPECT_EQ (processor.presets.getCurrentPresetName(), "Phone");
 }
+
+TEST_F (StateBlockTest, RestoredSwitchesHoldExactlyTheRestoredPosition)
+{
+    // In-between host values on the same side of 0.5 as the saved positions.
+    const struct
+    {
+        const char* id;
+        float saved, inBetween;
+    } switches[] = { { "a_on", 1.0f, 0.88f }, { "b_on", 0.0f, 0.39f }, { "vocalsafe", 1.0f, 0.5f }, { "autogain", 0.0f, 0.01f } };
+
+    for (const auto& s : switches)
+        setPlain (processor, s.id, s.saved);
+
+    scrambleParameters (processor);
+
+    for (const auto& s : switches)
+        setPlain (processor, s.id, s.saved);
+
+    const auto block = stateOf (processor);
+    const auto values = allValues (processor);
+
+    for (const auto& s : switches)
+        processor.apvts.getParameter (s.id)->setValueNotifyingHost (s.inBetween);
+
+    struct ChangedParameters : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { changed[parameterIDs[(size_t) index]] = value; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::map<juce::String, float> changed;
+    } host;
+
+    processor.addListener (&host);
+    restore (processor, block);
+    processor.removeListener (&host);
+
+    for (const auto& s : switches)
+    {
+        EXPECT_EQ (processor.apvts.getParameter (s.id)->getValue(), s.saved) << s.id;
+        EXPECT_EQ (host.changed[s.id], s.saved) << s.id;
+    }
+
+    // Only the switches were reported, and no value the sound reads moved.
+    EXPECT_EQ (host.changed.size(), std::size (switches));
+    EXPECT_EQ (allValues (processor), values);
+}
