@@ -1,6 +1,7 @@
 #include "PresetManager.h"
 #include "ValueTexts.h"
 #include "platform/DocumentsFolder.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 
@@ -99,7 +100,7 @@ juce::Array<juce::File> PresetManager::getUserPresetFiles()
     juce::Array<juce::File> files;
 
     for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
-        if (file.getFileName().endsWithIgnoreCase (presetExtension))
+        if (file.getFileName().endsWithIgnoreCase (presetExtension) && isRegularFile (file))
             files.add (file);
 
     // Names that differ only in letter case can coexist here; ordering them case-sensitively
@@ -115,6 +116,10 @@ juce::Array<juce::File> PresetManager::getUserPresetFiles()
 
 bool PresetManager::loadPresetFile (const juce::File& file)
 {
+    // A pipe in a preset's place would block the reader.
+    if (! isRegularFile (file))
+        return false;
+
     const auto document = juce::XmlDocument::parse (file);
 
     if (document == nullptr || ! document->hasTagName ("ZAVPRESET"))

@@ -40,10 +40,12 @@ public:
         Documents folder; then nothing is created. */
     static juce::File getPresetsFolder();
 
-    /** The ".zavp" files of the presets folder, sorted by full path ignoring letter case. */
+    /** The ".zavp" files of the presets folder that are regular files, sorted by full path
+        ignoring letter case. */
     static juce::Array<juce::File> getUserPresetFiles();
 
-    /** Applies a user preset file; false, changing nothing, when it is not one. */
+    /** Applies a user preset file; false, changing nothing, when it is not one (also when it
+        is no regular file, such as a pipe). */
     bool loadPresetFile (const juce::File& file);
 
     /** Writes the current values (all but the excluded parameters) as a user preset file.

@@ -1,4 +1,5 @@
 #include "PresetTestSupport.h"
+#include "ScopedFifo.h"
 
 namespace
 {
@@ -155,6 +156,26 @@ TEST_F (PresetManagerTest, ListsOnlyPresetFilesOfTheFolderItself)
     folder.getChildFile ("sub").getChildFile ("Nested.zavp").create();
 
     EXPECT_EQ (fileNames (PresetManager::getUserPresetFiles()), juce::StringArray ({ ".Hidden.zavp", "Upper.ZAVP" }));
+}
+
+TEST_F (PresetManagerTest, PipeInAPresetsPlaceIsNeitherListedNorRead)
+{
+    userFile ("Real", "  <P id=\"a_mix\" v=\"42.0\"/>\r\n");
+    const zavtest::ScopedFifo fifo (home.presetsFolder().getChildFile ("X.zavp"));
+
+    juce::Array<juce::File> listed;
+    bool loaded = true;
+
+    EXPECT_TRUE (zavtest::finishesWithoutBlocking ({ &fifo }, [&] { listed = PresetManager::getUserPresetFiles(); }));
+    EXPECT_EQ (fileNames (listed), juce::StringArray ({ "Real.zavp" }));
+
+    EXPECT_TRUE (zavtest::finishesWithoutBlocking ({ &fifo }, [&] { loaded = presets.loadPresetFile (fifo.file); }));
+    EXPECT_FALSE (loaded);
+    EXPECT_EQ (presets.getCurrentPresetName(), "Default");
+
+    // Stepping back from "Default" reaches the last listed file, never the pipe.
+    EXPECT_TRUE (zavtest::finishesWithoutBlocking ({ &fifo }, [&] { presets.stepPreset (-1); }));
+    EXPECT_EQ (presets.getCurrentPresetName(), "Real");
 }
 
 //==============================================================================
