@@ -29,6 +29,44 @@ namespace
         const auto& range = parameter.getNormalisableRange();
         return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue())));
     }
+
+    /** The preset files of a folder in listing order: sorted by full path ignoring letter case,
+        regular files only, and one per preset name, the first of those whose names differ only
+        in the extension's letter case ("X.ZAVP" before "X.zavp"). */
+    juce::Array<juce::File> presetFilesIn (const juce::File& folder)
+    {
+        // The extension matches in any letter case, also on file systems that are case-sensitive.
+        juce::Array<juce::File> files;
+
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+            if (file.getFileName().endsWithIgnoreCase (presetExtension) && isRegularFile (file))
+                files.add (file);
+
+        // Names that differ only in letter case can coexist here; ordering them case-sensitively
+        // keeps stepping through them stable.
+        std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+                   {
+                       const auto order = a.getFullPathName().compareIgnoreCase (b.getFullPathName());
+                       return order != 0 ? order < 0 : a.getFullPathName().compare (b.getFullPathName()) < 0;
+                   });
+
+        // Presets are found by name, so a second file of the same name could never be reached.
+        juce::Array<juce::File> listed;
+        juce::StringArray names;
+
+        for (const auto& file : files)
+        {
+            const auto name = file.getFileNameWithoutExtension();
+
+            if (! names.contains (name))
+            {
+                names.add (name);
+                listed.add (file);
+            }
+        }
+
+        return listed;
+    }
 } // namespace
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree, std::vector<FactoryPreset> presets)
@@ -92,26 +130,7 @@ juce::File PresetManager::getPresetsFolder()
 juce::Array<juce::File> PresetManager::getUserPresetFiles()
 {
     const auto folder = getPresetsFolder();
-
-    if (folder == juce::File())
-        return {};
-
-    // The extension matches in any letter case, also on file systems that are case-sensitive.
-    juce::Array<juce::File> files;
-
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
-        if (file.getFileName().endsWithIgnoreCase (presetExtension) && isRegularFile (file))
-            files.add (file);
-
-    // Names that differ only in letter case can coexist here; ordering them case-sensitively
-    // keeps stepping through them stable.
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               {
-                   const auto order = a.getFullPathName().compareIgnoreCase (b.getFullPathName());
-                   return order != 0 ? order < 0 : a.getFullPathName().compare (b.getFullPathName()) < 0;
-               });
-
-    return files;
+    return folder == juce::File() ? juce::Array<juce::File>() : presetFilesIn (folder);
 }
 
 bool PresetManager::loadPresetFile (const juce::File& file)
@@ -142,12 +161,28 @@ bool PresetManager::loadPresetFile (const juce::File& file)
     return true;
 }
 
-bool PresetManager::writePresetFile (const juce::File& target) const
+bool PresetManager::writePresetFile (const juce::File& requested) const
 {
-    const auto folder = target.getParentDirectory();
+    const auto folder = requested.getParentDirectory();
 
-    if (target == juce::File() || folder.isRoot() || ! folder.isDirectory())
+    if (requested == juce::File() || folder.isRoot() || ! folder.isDirectory())
         return false;
+
+    // The file listed under the same preset name is replaced, whatever the letter case of its
+    // extension, rather than a second file of that name being added beside it.
+    auto target = requested;
+
+    if (requested.getFileName().endsWithIgnoreCase (presetExtension))
+    {
+        for (const auto& file : presetFilesIn (folder))
+        {
+            if (file.getFileNameWithoutExtension() == requested.getFileNameWithoutExtension())
+            {
+                target = file;
+                break;
+            }
+        }
+    }
 
     if (target.isDirectory() || (target.exists() && ! target.hasWriteAccess()))
         return false;

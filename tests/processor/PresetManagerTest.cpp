@@ -158,6 +158,81 @@ TEST_F (PresetManagerTest, ListsOnlyPresetFilesOfTheFolderItself)
     EXPECT_EQ (fileNames (PresetManager::getUserPresetFiles()), juce::StringArray ({ ".Hidden.zavp", "Upper.ZAVP" }));
 }
 
+TEST_F (PresetManagerTest, NamesDifferingOnlyInTheExtensionsCaseAreListedOnce)
+{
+    const auto folder = home.presetsFolder();
+
+    for (const auto* name : { "X.zavp", "X.ZAVP", "x.zavp", "X.Zavp", "Y.zavp" })
+        userFile ("tmp", {}).moveFileTo (folder.getChildFile (name));
+
+    EXPECT_EQ (fileNames (PresetManager::getUserPresetFiles()), juce::StringArray ({ "X.ZAVP", "x.zavp", "Y.zavp" }));
+}
+
+TEST_F (PresetManagerTest, StepsPastAPresetWhoseExtensionAlsoExistsInOtherCase)
+{
+    const auto folder = home.presetsFolder();
+    userFile ("X", "  <P id=\"a_mix\" v=\"10.0\"/>\r\n").moveFileTo (folder.getChildFile ("X.ZAVP"));
+    userFile ("X", "  <P id=\"a_mix\" v=\"20.0\"/>\r\n");
+    userFile ("Y", "  <P id=\"a_mix\" v=\"30.0\"/>\r\n");
+
+    const struct
+    {
+        int delta;
+        const char* name;
+        float mix;
+    } steps[] = { { -1, "Y", 30.0f }, { -1, "X", 10.0f }, { -1, "Subtle Saturation", 100.0f }, { 1, "X", 10.0f }, { 1, "Y", 30.0f }, { 1, "Default", 100.0f } };
+
+    for (const auto& step : steps)
+    {
+        presets.stepPreset (step.delta);
+        EXPECT_EQ (presets.getCurrentPresetName(), step.name);
+        EXPECT_EQ (plainValue (processor, "a_mix"), step.mix) << step.name;
+    }
+}
+
+TEST_F (PresetManagerTest, WritingANameReplacesTheListedFileWhateverItsExtensionsCase)
+{
+    const auto folder = home.presetsFolder();
+
+    const struct
+    {
+        const char* what;
+        std::vector<const char*> existing;
+        const char* replaced;
+    } cases[] = {
+        { "an imported file", { "X.ZAVP" }, "X.ZAVP" },
+        { "two spellings: the listed one", { "X.zavp", "X.ZAVP" }, "X.ZAVP" },
+        { "the same spelling", { "X.zavp" }, "X.zavp" },
+        { "another name in other case stays", { "x.ZAVP" }, "X.zavp" },
+    };
+
+    for (const auto& c : cases)
+    {
+        folder.deleteRecursively();
+
+        for (const auto* name : c.existing)
+            userFile ("tmp", "  <P id=\"a_drive\" v=\"1.0\"/>\r\n").moveFileTo (folder.getChildFile (name));
+
+        setPlain (processor, "a_drive", 64.0f);
+        ASSERT_TRUE (presets.writePresetFile (folder.getChildFile ("X.zavp"))) << c.what;
+
+        auto expectedNames = juce::StringArray (c.existing.data(), (int) c.existing.size());
+        expectedNames.addIfNotAlreadyThere (c.replaced);
+        expectedNames.sort (false);
+        auto names = fileNames (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::yes));
+        names.sort (false);
+
+        EXPECT_EQ (names, expectedNames) << c.what;
+        EXPECT_TRUE (folder.getChildFile (c.replaced).loadFileAsString().contains ("<P id=\"a_drive\" v=\"64.0\"/>")) << c.what;
+
+        // Loading the name back gives what was written.
+        setPlain (processor, "a_drive", 5.0f);
+        presets.setCurrentPresetName ("X");
+        presets.stepPreset (0);
+        EXPECT_EQ (plainValue (processor, "a_drive"), 64.0f) << c.what;
+    }
+}
+
 TEST_F (PresetManagerTest, PipeInAPresetsPlaceIsNeitherListedNorRead)
 {
     userFile ("Real", "  <P id=\"a_mix\" v=\"42.0\"/>\r\n");
