@@ -1,4 +1,5 @@
 #include "PresetManager.h"
+#include "SafeXml.h"
 #include "ValueTexts.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/RegularFile.h"
@@ -139,7 +140,7 @@ bool PresetManager::loadPresetFile (const juce::File& file)
     if (! isRegularFile (file))
         return false;
 
-    const auto document = juce::XmlDocument::parse (file);
+    const auto document = parseXmlSafely (file.loadFileAsString());
 
     if (document == nullptr || ! document->hasTagName ("ZAVPRESET"))
         return false;

@@ -1,4 +1,5 @@
 #include "VornProcessor.h"
+#include "SafeXml.h"
 
 #include <cmath>
 #include <limits>
@@ -12,6 +13,24 @@ namespace
     const juce::Identifier parameterType ("PARAM");
     const juce::Identifier idProperty ("id");
     const juce::Identifier valueProperty ("value");
+
+    // The first word of JUCE's binary XML wrapper, "VC2!" in little-endian order.
+    constexpr juce::uint32 xmlBlockMagic = 0x21324356;
+
+    /** The XML of a state block, read as juce::AudioProcessor::getXmlFromBinary reads it but
+        parsed only when it nests shallowly enough for the parser's recursion. */
+    std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != xmlBlockMagic)
+            return {};
+
+        const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+        if (length <= 0)
+            return {};
+
+        return parseXmlSafely (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length)));
+    }
 
     /** JUCE restores "value" as it stands, so a "nan" would reach the parameter and the engine:
         it is dropped, and the parameter takes its default as for an element without a value.
@@ -64,7 +83,7 @@ void VornProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VornProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readStateXml (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType().toString()))
         return;

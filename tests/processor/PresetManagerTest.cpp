@@ -397,6 +397,24 @@ TEST_F (PresetManagerTest, ReaderRules)
     }
 }
 
+TEST_F (PresetManagerTest, DeeplyNestedFilesAreRefusedWithoutExhaustingASmallStack)
+{
+    for (const int depth : { 3, 50, 64, 65, 100, 100000 })
+    {
+        presets.loadFactoryPreset (0);
+        presets.setCurrentPresetName ("Before");
+        const auto file = home.writePreset ("Deep", "<ZAVPRESET><P id=\"a_drive\" v=\"50\"/>" + nestedInsideRoot (depth, "G") + "</ZAVPRESET>");
+        bool loaded = false;
+
+        runOnSmallStack ([&] { loaded = presets.loadPresetFile (file); });
+
+        const bool accepted = depth <= 64;
+        EXPECT_EQ (loaded, accepted) << depth;
+        EXPECT_EQ (plainValue (processor, "a_drive"), accepted ? 50.0f : 35.0f) << depth;
+        EXPECT_EQ (presets.getCurrentPresetName(), accepted ? "Deep" : "Before") << depth;
+    }
+}
+
 TEST_F (PresetManagerTest, MissingFileIsRefused)
 {
     EXPECT_FALSE (presets.loadPresetFile (home.presetsFolder().getChildFile ("Gone.zavp")));

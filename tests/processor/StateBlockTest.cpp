@@ -319,3 +319,20 @@ TEST_F (StateBlockTest, RestoredSwitchesHoldExactlyTheRestoredPosition)
     EXPECT_EQ (host.changed.size(), std::size (switches));
     EXPECT_EQ (allValues (processor), values);
 }
+
+TEST_F (StateBlockTest, DeeplyNestedBlocksAreRefusedWithoutExhaustingASmallStack)
+{
+    for (const int depth : { 3, 50, 64, 65, 100, 100000 })
+    {
+        scrambleParameters (processor);
+        presets().setCurrentPresetName ("Kept");
+        const auto before = allValues (processor);
+        const auto block = makeBlock ("<ZAVVORN preset=\"Deep\">" + param ("a_drive", "50.0") + nestedInsideRoot (depth, "N") + "</ZAVVORN>");
+
+        runOnSmallStack ([&] { restore (processor, block); });
+
+        const bool accepted = depth <= 64;
+        expectValues (processor, accepted ? withChanges (before, { { "a_drive", 50 } }) : before, "depth " + std::to_string (depth));
+        EXPECT_EQ (presets().getCurrentPresetName(), accepted ? "Deep" : "Kept") << depth;
+    }
+}
