@@ -283,9 +283,6 @@ TEST_F (StateBlockTest, RestoredSwitchesHoldExactlyTheRestoredPosition)
         float saved, inBetween;
     } switches[] = { { "a_on", 1.0f, 0.88f }, { "b_on", 0.0f, 0.39f }, { "vocalsafe", 1.0f, 0.5f }, { "autogain", 0.0f, 0.01f } };
 
-    for (const auto& s : switches)
-        setPlain (processor, s.id, s.saved);
-
     scrambleParameters (processor);
 
     for (const auto& s : switches)
