@@ -12,7 +12,7 @@ namespace
 
     juce::AudioParameterFloatAttributes withText (juce::String (*text) (float, int))
     {
-        return juce::AudioParameterFloatAttributes().withStringFromValueFunction (text);
+        return juce::AudioParameterFloatAttributes().withStringFromValueFunction (text).withValueFromStringFunction (valueFromText);
     }
 } // namespace
 

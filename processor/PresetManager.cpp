@@ -1,9 +1,10 @@
 #include "PresetManager.h"
+#include "SafeXml.h"
+#include "ValueTexts.h"
 #include "platform/DocumentsFolder.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace
 {
@@ -30,18 +31,42 @@ namespace
         return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue())));
     }
 
-    /** A stored "v" as a float: text that is no number, or not a finite number (nan, inf,
-        1e999), reads as 0, so it never reaches a parameter. Finite values beyond the float range
-        are held at its ends; the parameter's range clamps them further. */
-    float readStoredValue (const juce::String& text)
+    /** The preset files of a folder in listing order: sorted by full path ignoring letter case,
+        regular files only, and one per preset name, the first of those whose names differ only
+        in the extension's letter case ("X.ZAVP" before "X.zavp"). */
+    juce::Array<juce::File> presetFilesIn (const juce::File& folder)
     {
-        const auto value = text.getDoubleValue();
+        // The extension matches in any letter case, also on file systems that are case-sensitive.
+        juce::Array<juce::File> files;
 
-        if (! std::isfinite (value))
-            return 0.0f;
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
+            if (file.getFileName().endsWithIgnoreCase (presetExtension) && isRegularFile (file))
+                files.add (file);
 
-        constexpr auto largest = (double) std::numeric_limits<float>::max();
-        return (float) juce::jlimit (-largest, largest, value);
+        // Names that differ only in letter case can coexist here; ordering them case-sensitively
+        // keeps stepping through them stable.
+        std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+                   {
+                       const auto order = a.getFullPathName().compareIgnoreCase (b.getFullPathName());
+                       return order != 0 ? order < 0 : a.getFullPathName().compare (b.getFullPathName()) < 0;
+                   });
+
+        // Presets are found by name, so a second file of the same name could never be reached.
+        juce::Array<juce::File> listed;
+        juce::StringArray names;
+
+        for (const auto& file : files)
+        {
+            const auto name = file.getFileNameWithoutExtension();
+
+            if (! names.contains (name))
+            {
+                names.add (name);
+                listed.add (file);
+            }
+        }
+
+        return listed;
     }
 } // namespace
 
@@ -106,31 +131,16 @@ juce::File PresetManager::getPresetsFolder()
 juce::Array<juce::File> PresetManager::getUserPresetFiles()
 {
     const auto folder = getPresetsFolder();
-
-    if (folder == juce::File())
-        return {};
-
-    // The extension matches in any letter case, also on file systems that are case-sensitive.
-    juce::Array<juce::File> files;
-
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
-        if (file.getFileName().endsWithIgnoreCase (presetExtension))
-            files.add (file);
-
-    // Names that differ only in letter case can coexist here; ordering them case-sensitively
-    // keeps stepping through them stable.
-    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-               {
-                   const auto order = a.getFullPathName().compareIgnoreCase (b.getFullPathName());
-                   return order != 0 ? order < 0 : a.getFullPathName().compare (b.getFullPathName()) < 0;
-               });
-
-    return files;
+    return folder == juce::File() ? juce::Array<juce::File>() : presetFilesIn (folder);
 }
 
 bool PresetManager::loadPresetFile (const juce::File& file)
 {
-    const auto document = juce::XmlDocument::parse (file);
+    // A pipe in a preset's place would block the reader.
+    if (! isRegularFile (file))
+        return false;
+
+    const auto document = parseXmlSafely (file.loadFileAsString());
 
     if (document == nullptr || ! document->hasTagName ("ZAVPRESET"))
         return false;
@@ -145,19 +155,35 @@ bool PresetManager::loadPresetFile (const juce::File& file)
         if (parameter == nullptr || isExcluded (parameter->getParameterID()))
             continue;
 
-        setParameterValue (*parameter, readStoredValue (element->getStringAttribute ("v")));
+        setParameterValue (*parameter, toParameterValue (element->getStringAttribute ("v").getDoubleValue()));
     }
 
     setCurrentPresetName (file.getFileNameWithoutExtension());
     return true;
 }
 
-bool PresetManager::writePresetFile (const juce::File& target) const
+bool PresetManager::writePresetFile (const juce::File& requested) const
 {
-    const auto folder = target.getParentDirectory();
+    const auto folder = requested.getParentDirectory();
 
-    if (target == juce::File() || folder.isRoot() || ! folder.isDirectory())
+    if (requested == juce::File() || folder.isRoot() || ! folder.isDirectory())
         return false;
+
+    // The file listed under the same preset name is replaced, whatever the letter case of its
+    // extension, rather than a second file of that name being added beside it.
+    auto target = requested;
+
+    if (requested.getFileName().endsWithIgnoreCase (presetExtension))
+    {
+        for (const auto& file : presetFilesIn (folder))
+        {
+            if (file.getFileNameWithoutExtension() == requested.getFileNameWithoutExtension())
+            {
+                target = file;
+                break;
+            }
+        }
+    }
 
     if (target.isDirectory() || (target.exists() && ! target.hasWriteAccess()))
         return false;

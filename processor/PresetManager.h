@@ -40,17 +40,21 @@ public:
         Documents folder; then nothing is created. */
     static juce::File getPresetsFolder();
 
-    /** The ".zavp" files of the presets folder, sorted by full path ignoring letter case. */
+    /** The ".zavp" files of the presets folder that are regular files, sorted by full path
+        ignoring letter case; of files whose names differ only in the extension's letter case,
+        only the first. */
     static juce::Array<juce::File> getUserPresetFiles();
 
-    /** Applies a user preset file; false, changing nothing, when it is not one. */
+    /** Applies a user preset file; false, changing nothing, when it is not one (also when it
+        is no regular file, such as a pipe). */
     bool loadPresetFile (const juce::File& file);
 
     /** Writes the current values (all but the excluded parameters) as a user preset file.
-        The text goes to a hidden temporary file beside the target, which then replaces the
-        target, so a failed write leaves any existing file intact. Never writes at the
-        file-system root. The current preset name is left to the caller. */
-    bool writePresetFile (const juce::File& target) const;
+        A preset file listed under the same name, with the extension in any letter case, is
+        the one replaced. The text goes to a hidden temporary file beside the target, which
+        then replaces the target, so a failed write leaves any existing file intact. Never
+        writes at the file-system root. The current preset name is left to the caller. */
+    bool writePresetFile (const juce::File& requested) const;
 
     /** Steps over the factory presets, then the user files, wrapping both ways. */
     void stepPreset (int delta);

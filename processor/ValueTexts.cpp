@@ -1,6 +1,8 @@
 #include "ValueTexts.h"
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 const juce::String& minusSign()
 {
@@ -29,6 +31,15 @@ juce::String formatDecibels (float db)
     return sign + magnitude + " dB";
 }
 
+float toParameterValue (double value)
+{
+    if (std::isnan (value))
+        return 0.0f;
+
+    constexpr auto largest = (double) std::numeric_limits<float>::max();
+    return (float) juce::jlimit (-largest, largest, value);
+}
+
 juce::String percentText (float value, int)
 {
     return juce::String (juce::roundToInt (value)) + " %";
@@ -53,4 +64,31 @@ juce::String frequencyText (float value, int)
 juce::String decibelText (float value, int)
 {
     return formatDecibels (value);
+}
+
+float valueFromText (const juce::String& text)
+{
+    struct Unit
+    {
+        const char* name;
+        double scale;
+    };
+
+    // "kHz" before "Hz", which it ends with.
+    static constexpr Unit units[] { { "kHz", 1000.0 }, { "Hz", 1.0 }, { "dB", 1.0 }, { "%", 1.0 } };
+
+    auto number = text.trim().replace (minusSign(), "-");
+    auto scale = 1.0;
+
+    for (const auto& unit : units)
+    {
+        if (number.endsWithIgnoreCase (unit.name))
+        {
+            number = number.dropLastCharacters ((int) std::strlen (unit.name));
+            scale = unit.scale;
+            break;
+        }
+    }
+
+    return toParameterValue (number.getDoubleValue() * scale);
 }

@@ -1,6 +1,8 @@
 #include "VornProcessor.h"
 #include "FactoryPresets.h"
 
+#include <cmath>
+
 namespace
 {
     /** Raises a held peak to a block peak; a smaller peak or NaN leaves it unchanged. */
@@ -11,6 +13,13 @@ namespace
         while (peak > current && ! held.compare_exchange_weak (current, peak))
         {
         }
+    }
+
+    /** NaN and infinities become 0; one pass without branches, so the compiler vectorises it. */
+    void zeroNonFiniteSamples (float* samples, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = std::isfinite (samples[i]) ? samples[i] : 0.0f;
     }
 
     // Engine set-up before the host prepares the processor.
@@ -73,6 +82,11 @@ void VornProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     if (n <= 0 || outs <= 0 || bufferChannels <= 0)
         return;
+
+    // A single non-finite sample would stay in the filters, the oversampler and the envelopes
+    // until the next prepare; it enters as silence instead, on the dry path too.
+    for (int channel = 0; channel < juce::jmin (ins, bufferChannels); ++channel)
+        zeroNonFiniteSamples (buffer.getWritePointer (channel), n);
 
     int first = ins;
 

@@ -1,4 +1,5 @@
 #include "VornProcessor.h"
+#include "SafeXml.h"
 
 #include <cmath>
 #include <limits>
@@ -13,11 +14,32 @@ namespace
     const juce::Identifier idProperty ("id");
     const juce::Identifier valueProperty ("value");
 
-    /** JUCE restores "value" as it stands, so a "nan" or "inf" would reach the parameter and
-        the engine. Such a value is dropped: the parameter takes its default, as for a
-        parameter element without a value. */
-    void dropNonFiniteValues (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& apvts)
+    // The first word of JUCE's binary XML wrapper, "VC2!" in little-endian order.
+    constexpr juce::uint32 xmlBlockMagic = 0x21324356;
+
+    /** The XML of a state block, read as juce::AudioProcessor::getXmlFromBinary reads it but
+        parsed only when it nests shallowly enough for the parser's recursion. */
+    std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes)
     {
+        if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != xmlBlockMagic)
+            return {};
+
+        const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+        if (length <= 0)
+            return {};
+
+        return parseXmlSafely (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length)));
+    }
+
+    /** JUCE restores "value" as it stands, so a "nan" would reach the parameter and the engine:
+        it is dropped, and the parameter takes its default as for an element without a value.
+        Infinities and values beyond the float range are held at its ends, where the
+        parameter's range clamps them like any other out-of-range value. */
+    void limitStoredValues (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& apvts)
+    {
+        constexpr auto largest = (double) std::numeric_limits<float>::max();
+
         for (auto child : state)
         {
             if (! child.hasProperty (valueProperty) || apvts.getParameter (child[idProperty].toString()) == nullptr)
@@ -25,8 +47,10 @@ namespace
 
             const auto value = (double) child[valueProperty];
 
-            if (! (std::abs (value) <= (double) std::numeric_limits<float>::max()))
+            if (std::isnan (value))
                 child.removeProperty (valueProperty, nullptr);
+            else if (std::abs (value) > largest)
+                child.setProperty (valueProperty, std::copysign (largest, value), nullptr);
         }
     }
 
@@ -59,7 +83,7 @@ void VornProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VornProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readStateXml (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType().toString()))
         return;
@@ -67,12 +91,24 @@ void VornProcessor::setStateInformation (const void* data, int sizeInBytes)
     // The tree keeps its own type when a block spells it in other letter case.
     juce::ValueTree state (apvts.state.getType());
     state.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
-    dropNonFiniteValues (state, apvts);
+    limitStoredValues (state, apvts);
     keepUnlistedParameters (state, apvts);
 
     // The name first, so that listeners to the parameters already see the restored name.
     presets.setCurrentPresetName (state.getProperty (presetProperty, "Default").toString());
     apvts.replaceState (state);
+
+    // A switch keeps any in-between value a host gave it (0.39 reads as off), and JUCE leaves it
+    // there when the restored position is the same; so every parameter is set to exactly the
+    // value it now holds. The sound reads the held values and does not change.
+    for (size_t i = 0; i < parameterIDs.size(); ++i)
+    {
+        auto* parameter = apvts.getParameter (parameterIDs[i]);
+        const auto restored = parameter->convertTo0to1 (rawValues[i]->load());
+
+        if (parameter->getValue() != restored)
+            parameter->setValueNotifyingHost (restored);
+    }
 }
 
 int VornProcessor::getNumPrograms()

@@ -1,6 +1,7 @@
 #include "Palette.h"
 
 #include "platform/DocumentsFolder.h"
+#include "platform/RegularFile.h"
 
 namespace zav
 {
@@ -91,7 +92,7 @@ namespace zav
     {
         const auto file = getThemeFile();
 
-        if (file.existsAsFile())
+        if (isRegularFile (file))
             lightTheme = loadSettingsText (file).trim().equalsIgnoreCase ("light");
     }
 
@@ -105,7 +106,7 @@ namespace zav
 
     juce::String loadSettingsText (const juce::File& file)
     {
-        if (file == juce::File() || ! file.existsAsFile() || file.getSize() > maxSettingsFileBytes)
+        if (file == juce::File() || ! isRegularFile (file) || file.getSize() > maxSettingsFileBytes)
             return {};
 
         juce::FileInputStream in (file);

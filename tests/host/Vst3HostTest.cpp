@@ -109,3 +109,25 @@ TEST_F (HostedPluginTest, ProcessesAudioWithTheDrySignalDelayedBy38Samples)
 
     instance().releaseResources();
 }
+
+TEST_F (HostedPluginTest, TextsTypedIntoTheHostReadBackAsTheValueShown)
+{
+    const struct
+    {
+        const char* name;
+        juce::String typed, shown; // shown: the text of the value the typed text reads as
+    } cases[] = {
+        { "Low Cut", "1.23 kHz", "1.23 kHz" },  { "Low Cut", "250 Hz", "250 Hz" },      { "Low Cut", "1500", "1.50 kHz" },
+        { "High Cut", "4.56 kHz", "4.56 kHz" }, { "High Cut", "12.3 kHz", "12.3 kHz" }, { "High Cut", "4560 Hz", "4.56 kHz" },
+        { "Output", minus ("-6.0 dB"), minus ("-6.0 dB") }, { "Output", "-6 dB", minus ("-6.0 dB") }, { "Input", "+3.2 dB", "+3.2 dB" },
+        { "Tone A", minus ("-42"), minus ("-42") }, { "Tone B", "+17", "+17" },  { "Drive A", "64 %", "64 %" },
+        { "Mix", "40", "40 %" },                { "Dynamic", " 12 % ", "12 %" },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto* p = plugin.parameter (c.name);
+        ASSERT_NE (p, nullptr) << c.name;
+        EXPECT_EQ (p->getText (p->getValueForText (c.typed), 100), c.shown) << c.name << " " << c.typed;
+    }
+}

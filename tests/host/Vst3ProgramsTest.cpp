@@ -172,3 +172,32 @@ TEST_F (Vst3ProgramsTest, AnEditorOpenedAfterAProgramChangeShowsThatProgram)
     runMessages (100);
     expectApplied ("after the editor closed", "Phone", {});
 }
+
+TEST_F (Vst3ProgramsTest, RestoredSwitchesReportExactlyOffOrOn)
+{
+    // Each saved position, then host values on the same side of 0.5 that the restore must replace.
+    const struct
+    {
+        const char* name;
+        float saved, inBetween;
+    } switches[] = { { "Stage A", 1.0f, 0.88f }, { "Stage B", 0.0f, 0.39f }, { "Vocal Safe", 0.0f, 0.49f }, { "Auto Gain", 1.0f, 0.51f } };
+
+    for (const auto& s : switches)
+        setNormalised (s.name, s.saved);
+
+    juce::MemoryBlock saved;
+    instance().getStateInformation (saved);
+
+    for (const auto& s : switches)
+        setNormalised (s.name, s.inBetween);
+
+    // The host reads the in-between value back before the restore.
+    EXPECT_EQ (plugin.parameter ("Stage B")->getValue(), 0.39f);
+
+    instance().setStateInformation (saved.getData(), (int) saved.getSize());
+
+    for (const auto& s : switches)
+        EXPECT_EQ (plugin.parameter (s.name)->getValue(), s.saved) << s.name;
+
+    expectApplied ("restored", "Default", { { "a_on", 1 }, { "b_on", 0 }, { "vocalsafe", 0 }, { "autogain", 1 } });
+}

@@ -149,3 +149,56 @@ TEST_F (ParameterLayoutTest, HostTextsOfOtherValues)
         EXPECT_EQ (p.getText (p.convertTo0to1 (c.plainValue), 2), c.text) << c.id << " shortened";
     }
 }
+
+TEST_F (ParameterLayoutTest, HostTextsReadBackToTheValueThatShowsThem)
+{
+    // Values across each range, both text forms of the frequencies and both signs included.
+    const struct
+    {
+        const char* id;
+        std::vector<float> values;
+    } cases[] = {
+        { "a_drive", { 0.0f, 0.1f, 34.5f, 35.0f, 99.9f, 100.0f } }, { "a_shape", { 12.3f, 88.0f } },
+        { "a_tone", { -100.0f, -42.5f, -42.0f, -0.5f, 0.0f, 0.6f, 77.0f, 100.0f } }, { "a_mix", { 3.0f, 61.0f } },
+        { "b_drive", { 99.9f } }, { "b_shape", { 1.0f } }, { "b_tone", { -42.0f, 42.0f } }, { "b_mix", { 50.0f } },
+        { "input", { -24.0f, -7.5f, -0.1f, 0.0f, 0.1f, 3.2f, 24.0f } }, { "dynamic", { 0.0f, 64.0f } },
+        { "lowcut", { 20.0f, 80.0f, 999.0f, 1000.0f, 1234.0f, 1235.0f, 1999.0f, 2000.0f } },
+        { "highcut", { 1000.0f, 4560.0f, 9990.0f, 10000.0f, 12340.0f, 12350.0f, 19990.0f, 20000.0f } },
+        { "mix", { 42.0f, 100.0f } }, { "output", { -24.0f, -6.0f, -0.1f, 0.0f, 5.1f, 11.1f, 24.0f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& p = parameter (c.id);
+
+        for (const auto value : c.values)
+        {
+            const auto text = p.getText (p.convertTo0to1 (value), 100);
+            const auto readBack = p.getValueForText (text);
+            EXPECT_EQ (p.getText (readBack, 100), text) << c.id << " " << value;
+        }
+    }
+
+    // The texts named in the fault: the default parser read these as 20 Hz, 1000 Hz, 0 dB and 0.
+    EXPECT_FLOAT_EQ (parameter ("lowcut").convertFrom0to1 (parameter ("lowcut").getValueForText ("1.23 kHz")), 1230.0f);
+    EXPECT_FLOAT_EQ (parameter ("highcut").convertFrom0to1 (parameter ("highcut").getValueForText ("4.56 kHz")), 4560.0f);
+    EXPECT_NEAR (parameter ("output").convertFrom0to1 (parameter ("output").getValueForText (minus ("-6.0 dB"))), -6.0f, 1.0e-4f);
+    EXPECT_NEAR (parameter ("a_tone").convertFrom0to1 (parameter ("a_tone").getValueForText (minus ("-42"))), -42.0f, 1.0e-4f);
+}
+
+TEST_F (ParameterLayoutTest, SwitchesAndChoicesKeepTheirOwnTextParsing)
+{
+    const struct
+    {
+        const char* id;
+        const char* text;
+        float value;
+    } cases[] = { { "a_on", "On", 1.0f }, { "a_on", "Off", 0.0f }, { "vocalsafe", "1", 1.0f }, { "a_type", "RADIO", 7.0f },
+                  { "b_type", "FOLD", 5.0f }, { "routing", "PARALLEL", 1.0f } };
+
+    for (const auto& c : cases)
+    {
+        auto& p = parameter (c.id);
+        EXPECT_FLOAT_EQ (p.convertFrom0to1 (p.getValueForText (c.text)), c.value) << c.id << " " << c.text;
+    }
+}

@@ -1,4 +1,5 @@
 #include "PresetTestSupport.h"
+#include "ScopedFifo.h"
 
 namespace
 {
@@ -157,6 +158,101 @@ TEST_F (PresetManagerTest, ListsOnlyPresetFilesOfTheFolderItself)
     EXPECT_EQ (fileNames (PresetManager::getUserPresetFiles()), juce::StringArray ({ ".Hidden.zavp", "Upper.ZAVP" }));
 }
 
+TEST_F (PresetManagerTest, NamesDifferingOnlyInTheExtensionsCaseAreListedOnce)
+{
+    const auto folder = home.presetsFolder();
+
+    for (const auto* name : { "X.zavp", "X.ZAVP", "x.zavp", "X.Zavp", "Y.zavp" })
+        userFile ("tmp", {}).moveFileTo (folder.getChildFile (name));
+
+    EXPECT_EQ (fileNames (PresetManager::getUserPresetFiles()), juce::StringArray ({ "X.ZAVP", "x.zavp", "Y.zavp" }));
+}
+
+TEST_F (PresetManagerTest, StepsPastAPresetWhoseExtensionAlsoExistsInOtherCase)
+{
+    const auto folder = home.presetsFolder();
+    userFile ("X", "  <P id=\"a_mix\" v=\"10.0\"/>\r\n").moveFileTo (folder.getChildFile ("X.ZAVP"));
+    userFile ("X", "  <P id=\"a_mix\" v=\"20.0\"/>\r\n");
+    userFile ("Y", "  <P id=\"a_mix\" v=\"30.0\"/>\r\n");
+
+    const struct
+    {
+        int delta;
+        const char* name;
+        float mix;
+    } steps[] = { { -1, "Y", 30.0f }, { -1, "X", 10.0f }, { -1, "Subtle Saturation", 100.0f }, { 1, "X", 10.0f }, { 1, "Y", 30.0f }, { 1, "Default", 100.0f } };
+
+    for (const auto& step : steps)
+    {
+        presets.stepPreset (step.delta);
+        EXPECT_EQ (presets.getCurrentPresetName(), step.name);
+        EXPECT_EQ (plainValue (processor, "a_mix"), step.mix) << step.name;
+    }
+}
+
+TEST_F (PresetManagerTest, WritingANameReplacesTheListedFileWhateverItsExtensionsCase)
+{
+    const auto folder = home.presetsFolder();
+
+    const struct
+    {
+        const char* what;
+        std::vector<const char*> existing;
+        const char* replaced;
+    } cases[] = {
+        { "an imported file", { "X.ZAVP" }, "X.ZAVP" },
+        { "two spellings: the listed one", { "X.zavp", "X.ZAVP" }, "X.ZAVP" },
+        { "the same spelling", { "X.zavp" }, "X.zavp" },
+        { "another name in other case stays", { "x.ZAVP" }, "X.zavp" },
+    };
+
+    for (const auto& c : cases)
+    {
+        folder.deleteRecursively();
+
+        for (const auto* name : c.existing)
+            userFile ("tmp", "  <P id=\"a_drive\" v=\"1.0\"/>\r\n").moveFileTo (folder.getChildFile (name));
+
+        setPlain (processor, "a_drive", 64.0f);
+        ASSERT_TRUE (presets.writePresetFile (folder.getChildFile ("X.zavp"))) << c.what;
+
+        auto expectedNames = juce::StringArray (c.existing.data(), (int) c.existing.size());
+        expectedNames.addIfNotAlreadyThere (c.replaced);
+        expectedNames.sort (false);
+        auto names = fileNames (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::yes));
+        names.sort (false);
+
+        EXPECT_EQ (names, expectedNames) << c.what;
+        EXPECT_TRUE (folder.getChildFile (c.replaced).loadFileAsString().contains ("<P id=\"a_drive\" v=\"64.0\"/>")) << c.what;
+
+        // Loading the name back gives what was written.
+        setPlain (processor, "a_drive", 5.0f);
+        presets.setCurrentPresetName ("X");
+        presets.stepPreset (0);
+        EXPECT_EQ (plainValue (processor, "a_drive"), 64.0f) << c.what;
+    }
+}
+
+TEST_F (PresetManagerTest, PipeInAPresetsPlaceIsNeitherListedNorRead)
+{
+    userFile ("Real", "  <P id=\"a_mix\" v=\"42.0\"/>\r\n");
+    const zavtest::ScopedFifo fifo (home.presetsFolder().getChildFile ("X.zavp"));
+
+    juce::Array<juce::File> listed;
+    bool loaded = true;
+
+    EXPECT_TRUE (zavtest::finishesWithoutBlocking ({ &fifo }, [&] { listed = PresetManager::getUserPresetFiles(); }));
+    EXPECT_EQ (fileNames (listed), juce::StringArray ({ "Real.zavp" }));
+
+    EXPECT_TRUE (zavtest::finishesWithoutBlocking ({ &fifo }, [&] { loaded = presets.loadPresetFile (fifo.file); }));
+    EXPECT_FALSE (loaded);
+    EXPECT_EQ (presets.getCurrentPresetName(), "Default");
+
+    // Stepping back from "Default" reaches the last listed file, never the pipe.
+    EXPECT_TRUE (zavtest::finishesWithoutBlocking ({ &fifo }, [&] { presets.stepPreset (-1); }));
+    EXPECT_EQ (presets.getCurrentPresetName(), "Real");
+}
+
 //==============================================================================
 TEST_F (PresetManagerTest, WritesTheDefaultsByteForByte)
 {
@@ -276,7 +372,7 @@ TEST_F (PresetManagerTest, ReaderRules)
         { "v out of range", "<ZAVPRESET><P id=\"a_drive\" v=\"250\"/><P id=\"a_tone\" v=\"-1e30\"/></ZAVPRESET>", true, { { "a_drive", 100 }, { "a_tone", -100 } } },
         { "v between steps", "<ZAVPRESET><P id=\"a_drive\" v=\"33.33\"/><P id=\"highcut\" v=\"12345\"/></ZAVPRESET>", true, { { "a_drive", 33.3f }, { "highcut", 12350 } } },
         { "v nan", "<ZAVPRESET><P id=\"a_drive\" v=\"nan\"/><P id=\"lowcut\" v=\"NaN\"/></ZAVPRESET>", true, { { "a_drive", 0 }, { "lowcut", 20 } } },
-        { "v infinite", "<ZAVPRESET><P id=\"a_drive\" v=\"inf\"/><P id=\"a_tone\" v=\"-inf\"/><P id=\"mix\" v=\"1e999\"/></ZAVPRESET>", true, { { "a_drive", 0 }, { "a_tone", 0 }, { "mix", 0 } } },
+        { "v infinite", "<ZAVPRESET><P id=\"a_drive\" v=\"inf\"/><P id=\"a_tone\" v=\"-inf\"/><P id=\"mix\" v=\"1e999\"/><P id=\"lowcut\" v=\"-1e999\"/></ZAVPRESET>", true, { { "a_drive", 100 }, { "a_tone", -100 }, { "mix", 100 }, { "lowcut", 20 } } },
         { "v beyond the float range", "<ZAVPRESET><P id=\"dynamic\" v=\"1e300\"/><P id=\"a_tone\" v=\"-1e300\"/></ZAVPRESET>", true, { { "dynamic", 100 }, { "a_tone", -100 } } },
         { "same id twice", "<ZAVPRESET><P id=\"a_drive\" v=\"10\"/><P id=\"a_drive\" v=\"20\"/></ZAVPRESET>", true, { { "a_drive", 20 } } },
         { "gains never load", "<ZAVPRESET><P id=\"input\" v=\"6\"/><P id=\"output\" v=\"-6\"/><P id=\"mix\" v=\"50\"/></ZAVPRESET>", true, { { "mix", 50 } } },
@@ -298,6 +394,24 @@ TEST_F (PresetManagerTest, ReaderRules)
         EXPECT_EQ (presets.loadPresetFile (file), c.accepted) << c.what;
         expectValues (processor, withChanges (defaults, c.changes), c.what);
         EXPECT_EQ (presets.getCurrentPresetName(), c.accepted ? "Case" : "Before") << c.what;
+    }
+}
+
+TEST_F (PresetManagerTest, DeeplyNestedFilesAreRefusedWithoutExhaustingASmallStack)
+{
+    for (const int depth : { 3, 50, 64, 65, 100, 100000 })
+    {
+        presets.loadFactoryPreset (0);
+        presets.setCurrentPresetName ("Before");
+        const auto file = home.writePreset ("Deep", "<ZAVPRESET><P id=\"a_drive\" v=\"50\"/>" + nestedInsideRoot (depth, "G") + "</ZAVPRESET>");
+        bool loaded = false;
+
+        runOnSmallStack ([&] { loaded = presets.loadPresetFile (file); });
+
+        const bool accepted = depth <= 64;
+        EXPECT_EQ (loaded, accepted) << depth;
+        EXPECT_EQ (plainValue (processor, "a_drive"), accepted ? 50.0f : 35.0f) << depth;
+        EXPECT_EQ (presets.getCurrentPresetName(), accepted ? "Deep" : "Before") << depth;
     }
 }
 

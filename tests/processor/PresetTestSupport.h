@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -92,4 +93,34 @@ inline Values withChanges (Values values, const Values& changes)
         values[id] = value;
 
     return values;
+}
+
+/** Runs work on a thread with a 256 KB stack, smaller than many hosts give the threads that
+    restore state, and waits for it to finish. */
+inline void runOnSmallStack (std::function<void()> work)
+{
+    struct SmallStackThread : juce::Thread
+    {
+        explicit SmallStackThread (std::function<void()> w) : juce::Thread ("small stack", 256 * 1024), work (std::move (w)) {}
+        void run() override { work(); }
+
+        std::function<void()> work;
+    } thread (std::move (work));
+
+    ASSERT_TRUE (thread.startThread());
+    thread.waitForThreadToExit (-1);
+}
+
+/** Nested empty elements, so that a document with them inside its root nests depth levels. */
+inline juce::String nestedInsideRoot (int depth, const std::string& tag)
+{
+    std::string open, close;
+
+    for (int i = 1; i < depth; ++i)
+    {
+        open += "<" + tag + ">";
+        close += "</" + tag + ">";
+    }
+
+    return juce::String (open + close);
 }

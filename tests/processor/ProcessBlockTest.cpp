@@ -1,5 +1,9 @@
 #include "ProcessorFixture.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 using ProcessBlockTest = ProcessorFixture;
 
 namespace
@@ -161,4 +165,73 @@ TEST_F (ProcessBlockTest, DynamicMeterFollowsTheEngine)
     // Silence sits far below the long-term average, so the drive is 8 dB lower.
     EXPECT_EQ (processor.engine.dynamicGainDb.load(), processor.engine.dynamicDb);
     EXPECT_FLOAT_EQ (processor.engine.dynamicGainDb.load(), -8.0f);
+}
+
+TEST_F (ProcessBlockTest, NonFiniteInputSamplesEnterAsZeroAndPoisonNothing)
+{
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+
+    // Channel, position and value of each bad sample; the clean twin gets 0 there.
+    const struct
+    {
+        int channel, index;
+        float value;
+    } badSamples[] = { { 0, 0, nan }, { 0, 37, inf }, { 0, 511, -inf }, { 1, 5, -inf }, { 1, 200, nan }, { 1, 201, inf } };
+
+    const auto bits = [] (float x)
+    {
+        juce::uint32 b;
+        std::memcpy (&b, &x, sizeof (b));
+        return b;
+    };
+
+    for (int type = 0; type < numDistortionTypes; ++type)
+    {
+        for (const int routing : { 0, 1 })
+        {
+            VornProcessor poisoned, clean;
+
+            for (auto* p : { &poisoned, &clean })
+            {
+                // Both stages on and half dry, so every path of the chain sees the bad samples.
+                for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
+                         { "a_type", (float) type }, { "b_type", (float) type }, { "b_on", 1.0f }, { "routing", (float) routing }, { "mix", 50.0f } })
+                    PresetManager::setParameterValue (*p->apvts.getParameter (id), value);
+
+                p->prepareToPlay (48000.0, 512);
+            }
+
+            const auto context = std::string (typeNames[(size_t) type]) + (routing == 1 ? " parallel" : " serial");
+            juce::MidiBuffer midi;
+            juce::AudioBuffer<float> a (2, 512), b (2, 512);
+
+            for (int block = 0; block < 6; ++block)
+            {
+                fillWithNoise (a, block);
+                b.makeCopyOf (a);
+
+                if (block == 1)
+                {
+                    for (const auto& bad : badSamples)
+                    {
+                        a.setSample (bad.channel, bad.index, bad.value);
+                        b.setSample (bad.channel, bad.index, 0.0f);
+                    }
+                }
+
+                poisoned.processBlock (a, midi);
+                clean.processBlock (b, midi);
+
+                for (int ch = 0; ch < 2; ++ch)
+                {
+                    for (int i = 0; i < 512; ++i)
+                    {
+                        ASSERT_TRUE (std::isfinite (a.getSample (ch, i))) << context << ", block " << block << ", channel " << ch << ", sample " << i;
+                        ASSERT_EQ (bits (a.getSample (ch, i)), bits (b.getSample (ch, i))) << context << ", block " << block << ", channel " << ch << ", sample " << i;
+                    }
+                }
+            }
+        }
+    }
 }

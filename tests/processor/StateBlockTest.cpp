@@ -155,10 +155,12 @@ TEST_F (StateBlockTest, AcceptedBlocks)
         { "some parameters only", makeBlock ("<ZAVVORN preset=\"Some\">" + param ("lowcut", "300.0") + param ("output", "-6.0") + "</ZAVVORN>"), "Some", { { "lowcut", 300 }, { "output", -6 } } },
         { "PARAM without value takes the default", makeBlock ("<ZAVVORN preset=\"D\"><PARAM id=\"a_drive\"/></ZAVVORN>"), "D", { { "a_drive", 35 } } },
         { "length word beyond the data", makeBlock ("<ZAVVORN preset=\"Cut\">" + param ("a_shape", "12.0") + "</ZAVVORN>", 1000000), "Cut", { { "a_shape", 12 } } },
-        { "value not finite takes the default",
+        { "NaN takes the default, infinities and values beyond the float range clamp",
           makeBlock ("<ZAVVORN preset=\"N\">" + param ("a_drive", "nan") + param ("b_drive", "NaN") + param ("lowcut", "inf") + param ("a_tone", "-inf")
-                     + param ("highcut", "1e999") + param ("mix", "1e300") + param ("b_shape", "12.0") + "</ZAVVORN>"),
-          "N", { { "a_drive", 35 }, { "b_drive", 30 }, { "lowcut", 80 }, { "a_tone", 0 }, { "highcut", 20000 }, { "mix", 100 }, { "b_shape", 12 } } },
+                     + param ("highcut", "1e999") + param ("mix", "1e300") + param ("b_shape", "12.0") + param ("dynamic", "1e39")
+                     + param ("b_tone", "-1e39") + param ("a_shape", "-1e999") + "</ZAVVORN>"),
+          "N", { { "a_drive", 35 }, { "b_drive", 30 }, { "lowcut", 2000 }, { "a_tone", -100 }, { "highcut", 20000 }, { "mix", 100 }, { "b_shape", 12 },
+                 { "dynamic", 100 }, { "b_tone", -100 }, { "a_shape", 0 } } },
     };
 
     for (const auto& c : cases)
@@ -184,10 +186,11 @@ TEST_F (StateBlockTest, ValueThatIsNotFiniteNeverReachesTheEngine)
     for (const auto* id : parameterIDs)
         EXPECT_TRUE (std::isfinite (plainValue (processor, id))) << id;
 
+    // NaN takes the default; infinities clamp to the range ends.
     const auto settings = processor.readSettings();
     EXPECT_FLOAT_EQ (settings.a.drive, 0.35f);
-    EXPECT_FLOAT_EQ (settings.inputDb, 0.0f);
-    EXPECT_FLOAT_EQ (settings.outputDb, 0.0f);
+    EXPECT_FLOAT_EQ (settings.inputDb, 24.0f);
+    EXPECT_FLOAT_EQ (settings.outputDb, -24.0f);
 }
 
 TEST_F (StateBlockTest, RestoredExtrasStayAndComeBeforeTheName)
@@ -269,4 +272,64 @@ TEST_F (StateBlockTest, ProgramsAreTheFactoryPresets)
     processor.setCurrentProgram (-1);
     expectValues (processor, before);
     EXPECT_EQ (processor.presets.getCurrentPresetName(), "Phone");
+}
+
+TEST_F (StateBlockTest, RestoredSwitchesHoldExactlyTheRestoredPosition)
+{
+    // In-between host values on the same side of 0.5 as the saved positions.
+    const struct
+    {
+        const char* id;
+        float saved, inBetween;
+    } switches[] = { { "a_on", 1.0f, 0.88f }, { "b_on", 0.0f, 0.39f }, { "vocalsafe", 1.0f, 0.5f }, { "autogain", 0.0f, 0.01f } };
+
+    scrambleParameters (processor);
+
+    for (const auto& s : switches)
+        setPlain (processor, s.id, s.saved);
+
+    const auto block = stateOf (processor);
+    const auto values = allValues (processor);
+
+    for (const auto& s : switches)
+        processor.apvts.getParameter (s.id)->setValueNotifyingHost (s.inBetween);
+
+    struct ChangedParameters : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { changed[parameterIDs[(size_t) index]] = value; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::map<juce::String, float> changed;
+    } host;
+
+    processor.addListener (&host);
+    restore (processor, block);
+    processor.removeListener (&host);
+
+    for (const auto& s : switches)
+    {
+        EXPECT_EQ (processor.apvts.getParameter (s.id)->getValue(), s.saved) << s.id;
+        EXPECT_EQ (host.changed[s.id], s.saved) << s.id;
+    }
+
+    // Only the switches were reported, and no value the sound reads moved.
+    EXPECT_EQ (host.changed.size(), std::size (switches));
+    EXPECT_EQ (allValues (processor), values);
+}
+
+TEST_F (StateBlockTest, DeeplyNestedBlocksAreRefusedWithoutExhaustingASmallStack)
+{
+    for (const int depth : { 3, 50, 64, 65, 100, 100000 })
+    {
+        scrambleParameters (processor);
+        presets().setCurrentPresetName ("Kept");
+        const auto before = allValues (processor);
+        const auto block = makeBlock ("<ZAVVORN preset=\"Deep\">" + param ("a_drive", "50.0") + nestedInsideRoot (depth, "N") + "</ZAVVORN>");
+
+        runOnSmallStack ([&] { restore (processor, block); });
+
+        const bool accepted = depth <= 64;
+        expectValues (processor, accepted ? withChanges (before, { { "a_drive", 50 } }) : before, "depth " + std::to_string (depth));
+        EXPECT_EQ (presets().getCurrentPresetName(), accepted ? "Deep" : "Kept") << depth;
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
     // Test texts are written with '-' for the minus sign U+2212 the functions must produce.
@@ -72,4 +74,28 @@ TEST (ValueTexts, ParameterTextsIgnoreTheMaximumLength)
     EXPECT_EQ (toneText (-10.0f, 1), expected ("-10"));
     EXPECT_EQ (frequencyText (12340.0f, 3), "12.3 kHz");
     EXPECT_EQ (decibelText (-24.0f, 2), expected ("-24.0 dB"));
+}
+
+TEST (ValueTexts, TextToValueReadsTheWrittenTextsAndWhatUsersType)
+{
+    const struct
+    {
+        const char* text; // '-' stands for U+2212 unless the case says hyphen
+        bool hyphen;
+        float value;
+    } cases[] = {
+        { "1.23 kHz", false, 1230.0f }, { "4.56 kHz", false, 4560.0f }, { "12.3 kHz", false, 12300.0f }, { "80 Hz", false, 80.0f },
+        { "-6.0 dB", false, -6.0f },    { "+3.2 dB", false, 3.2f },      { "0.0 dB", false, 0.0f },       { "-42", false, -42.0f },
+        { "+42", false, 42.0f },        { "35 %", false, 35.0f },        { "-6.0 dB", true, -6.0f },      { "-42", true, -42.0f },
+        { "1.23kHz", false, 1230.0f },  { "2 KHZ", false, 2000.0f },     { "250hz", false, 250.0f },      { "-6db", false, -6.0f },
+        { "35%", false, 35.0f },        { "35", false, 35.0f },          { "  -6.5 dB \t", false, -6.5f }, { " 1500 ", false, 1500.0f },
+        { "", false, 0.0f },            { "dB", false, 0.0f },           { "loud", false, 0.0f },         { "nan", false, 0.0f },
+        { "inf dB", false, std::numeric_limits<float>::max() }, { "-1e39 %", true, -std::numeric_limits<float>::max() },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = c.hyphen ? juce::String (c.text) : expected (c.text);
+        EXPECT_FLOAT_EQ (valueFromText (text), c.value) << text;
+    }
 }

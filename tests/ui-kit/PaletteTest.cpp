@@ -1,6 +1,8 @@
+#include "ScopedFifo.h"
 #include "UiKitFixture.h"
 
 #include "ui-kit/Palette.h"
+#include "ui-kit/ScaledEditor.h"
 
 namespace
 {
@@ -194,4 +196,54 @@ TEST_F (UiKitTest, UnwritableSettingsFolderIsIgnored)
     EXPECT_TRUE (zav::lightTheme.load());
     EXPECT_FALSE (home.themeFile().exists());
     EXPECT_TRUE (blocker.existsAsFile());
+}
+
+TEST_F (UiKitTest, SettingsFilesThatArePipesCountAsAbsent)
+{
+    for (const auto& place : { home.themeFile(), home.windowSizeFile() })
+    {
+        const zavtest::ScopedFifo fifo (place);
+        juce::String text ("unread");
+
+        EXPECT_TRUE (zavtest::finishesWithoutBlocking ({ &fifo }, [&] { text = zav::loadSettingsText (place); })) << place.getFileName();
+        EXPECT_EQ (text, "") << place.getFileName();
+    }
+
+    const zavtest::ScopedFifo theme (home.themeFile());
+
+    for (const bool light : { false, true })
+    {
+        zav::lightTheme = light;
+        EXPECT_TRUE (zavtest::finishesWithoutBlocking ({ &theme }, [] { zav::readThemeFile(); }));
+        EXPECT_EQ (zav::lightTheme.load(), light);
+    }
+}
+
+TEST_F (UiKitTest, EditorShellOpensPastSettingsFilesThatArePipes)
+{
+    struct Shell : zav::ScaledEditor
+    {
+        explicit Shell (juce::AudioProcessor& owner) : zav::ScaledEditor (owner) { setContent (&content); }
+
+        ~Shell() override
+        {
+            stopTimer();
+            removeChildComponent (&content);
+            contentComponent = nullptr;
+        }
+
+        juce::Component content;
+    };
+
+    const zavtest::ScopedFifo theme (home.themeFile()), window (home.windowSizeFile());
+    zavtest::TestProcessor processor;
+    std::unique_ptr<Shell> shell;
+    zav::lightTheme = true;
+
+    EXPECT_TRUE (zavtest::finishesWithoutBlocking ({ &theme, &window }, [&] { shell = std::make_unique<Shell> (processor); }));
+
+    ASSERT_NE (shell, nullptr);
+    EXPECT_EQ (shell->getWidth(), 1100);
+    EXPECT_TRUE (zav::lightTheme.load());
+    shell.reset();
 }
