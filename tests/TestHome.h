@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -66,6 +68,23 @@ namespace zavtest
         }
 
         juce::File documents() const { return folder.getChildFile ("Documents"); }
+
+        /** Where the interface keeps its files under this home. */
+        juce::File settingsFolder() const { return documents().getChildFile ("NIMBARA/ZAV"); }
+        juce::File themeFile() const { return settingsFolder().getChildFile ("theme.txt"); }
+        juce::File windowSizeFile() const { return settingsFolder().getChildFile ("window_ZAV-VORN.txt"); }
+
+        /** Where the user's presets live under this home. */
+        juce::File presetsFolder() const { return documents().getChildFile ("NIMBARA/ZAV-VORN/Presets"); }
+
+        /** Writes a user preset file with the given text; returns it. */
+        juce::File writePreset (const juce::String& name, const juce::String& text) const
+        {
+            presetsFolder().createDirectory();
+            const auto file = presetsFolder().getChildFile (name + ".zavp");
+            EXPECT_TRUE (file.replaceWithText (text, false, false, nullptr));
+            return file;
+        }
 
         const juce::File folder;
 

@@ -3,10 +3,10 @@
 // The editor's tests: the kit's GUI set-up (JUCE initialised, a home folder of the test's own,
 // theme and accents reset) around a real processor.
 
+#include "IgnoreXErrors.h"
+#include "ParameterAccess.h"
 #include "processor/VornProcessor.h"
 #include "ui-kit/WidgetFixture.h"
-
-#include <dlfcn.h>
 
 namespace juce
 {
@@ -19,53 +19,14 @@ namespace editortest
     using zavtest::DrawOp;
     using zavtest::RecordingContext;
 
-    /** JUCE installs an X error handler only in a standalone application. Test processes share
-        one display, and a window that another process closes while JUCE walks the window tree
-        (to find the focused window) would end this process through Xlib's default handler;
-        errors are ignored instead, as JUCE's own handler does. */
-    inline void ignoreXErrors()
-    {
-        static const bool installed = []
-        {
-            using Handler = int (*) (void* display, void* event);
-            using SetHandler = Handler (*) (Handler);
-
-            // The library JUCE loads for its windows, so the handler is the one its display uses.
-            auto* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY);
-            auto* setHandler = x11 != nullptr ? reinterpret_cast<SetHandler> (::dlsym (x11, "XSetErrorHandler")) : nullptr;
-
-            if (setHandler != nullptr)
-                setHandler ([] (void*, void*) { return 0; });
-
-            return setHandler != nullptr;
-        }();
-
-        juce::ignoreUnused (installed);
-    }
-
     class EditorTest : public zavtest::UiKitTest
     {
     protected:
-        EditorTest() { ignoreXErrors(); }
+        EditorTest() { zavtest::ignoreXErrors(); }
 
-        juce::RangedAudioParameter& parameter (const juce::String& id)
-        {
-            auto* p = processor.apvts.getParameter (id);
-            EXPECT_NE (p, nullptr) << id;
-            return *p;
-        }
-
-        /** Sets a parameter to a plain value in its own range, as host automation would. */
-        void setPlain (const juce::String& id, float value)
-        {
-            auto& p = parameter (id);
-            p.setValueNotifyingHost (p.convertTo0to1 (value));
-        }
-
-        float plain (const juce::String& id) const
-        {
-            return processor.apvts.getRawParameterValue (id)->load();
-        }
+        juce::RangedAudioParameter& parameter (const juce::String& id) { return zavtest::parameterOf (processor.apvts, id); }
+        void setPlain (const juce::String& id, float value) { zavtest::setPlainValue (processor.apvts, id, value); }
+        float plain (const juce::String& id) const { return zavtest::plainValueOf (processor.apvts, id); }
 
         VornProcessor processor;
     };

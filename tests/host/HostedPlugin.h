@@ -1,5 +1,6 @@
 #pragma once
 
+#include "IgnoreXErrors.h"
 #include "TestHome.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,6 +14,7 @@ struct HostedPlugin
     zavtest::TestHome home;
     HostedPlugin()
     {
+        zavtest::ignoreXErrors();
         const auto bundle = juce::File (ZAV_VST3_BUNDLE);
         format.findAllTypesForFile (types, bundle.getFullPathName());
 

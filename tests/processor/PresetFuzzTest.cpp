@@ -183,7 +183,7 @@ TEST (PresetFuzz, StateBlocks)
 
 TEST (PresetFuzz, PresetFiles)
 {
-    TemporaryHome home;
+    zavtest::TestHome home;
     juce::Random random (0x5eed2);
     VornProcessor processor;
     std::vector<juce::String> seeds;

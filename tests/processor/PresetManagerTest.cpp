@@ -12,7 +12,7 @@ namespace
                                                + elements + "</ZAVPRESET>\r\n");
         }
 
-        TemporaryHome home;
+        zavtest::TestHome home;
         VornProcessor processor;
         PresetManager& presets = processor.presets;
     };
@@ -125,7 +125,7 @@ TEST_F (PresetManagerTest, WithoutDocumentsNothingIsListedCreatedOrWritten)
     ASSERT_FALSE (rootFolder.exists());
     ASSERT_FALSE (rootFile.exists());
 
-    home.makeHomeMissing();
+    const auto noHome = home.withoutHomeFolder();
 
     EXPECT_EQ (PresetManager::getPresetsFolder(), juce::File());
     EXPECT_TRUE (PresetManager::getUserPresetFiles().isEmpty());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterAccess.h"
 #include "TestHome.h"
 #include "processor/VornProcessor.h"
 
@@ -7,42 +8,13 @@
 
 #include <functional>
 #include <map>
-#include <optional>
-
-/** A test home of its own (Documents/NIMBARA/... private to the test), with the presets folder
-    and a way to lose the home folder altogether. */
-class TemporaryHome : public zavtest::TestHome
-{
-public:
-    /** Points HOME somewhere that does not exist: no Documents folder can be found. */
-    void makeHomeMissing()
-    {
-        missingHome.emplace ("HOME", folder.getChildFile ("missing").getFullPathName());
-    }
-
-    juce::File presetsFolder() const
-    {
-        return folder.getChildFile ("Documents/NIMBARA/ZAV-VORN/Presets");
-    }
-
-    juce::File writePreset (const juce::String& name, const juce::String& text) const
-    {
-        presetsFolder().createDirectory();
-        const auto file = presetsFolder().getChildFile (name + ".zavp");
-        EXPECT_TRUE (file.replaceWithText (text, false, false, nullptr));
-        return file;
-    }
-
-private:
-    std::optional<zavtest::ScopedEnvironment> missingHome;
-};
 
 /** Plain parameter values by ID. */
 using Values = std::map<juce::String, float>;
 
 inline float plainValue (VornProcessor& processor, const juce::String& id)
 {
-    return processor.apvts.getRawParameterValue (id)->load();
+    return zavtest::plainValueOf (processor.apvts, id);
 }
 
 inline Values allValues (VornProcessor& processor)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterAccess.h"
 #include "processor/VornProcessor.h"
 
 #include <gtest/gtest.h>
@@ -8,24 +9,9 @@
 class ProcessorFixture : public ::testing::Test
 {
 protected:
-    juce::RangedAudioParameter& parameter (const juce::String& id)
-    {
-        auto* p = processor.apvts.getParameter (id);
-        EXPECT_NE (p, nullptr) << id;
-        return *p;
-    }
-
-    /** Sets a parameter to a plain value in its own range, as a host would. */
-    void setPlain (const juce::String& id, float value)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (value));
-    }
-
-    float plain (const juce::String& id)
-    {
-        return processor.apvts.getRawParameterValue (id)->load();
-    }
+    juce::RangedAudioParameter& parameter (const juce::String& id) { return zavtest::parameterOf (processor.apvts, id); }
+    void setPlain (const juce::String& id, float value) { zavtest::setPlainValue (processor.apvts, id, value); }
+    float plain (const juce::String& id) { return zavtest::plainValueOf (processor.apvts, id); }
 
     /** Applies "id=value id=value ..." in plain values; "default" changes nothing. */
     void applySettings (const juce::String& settings)

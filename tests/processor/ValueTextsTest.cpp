@@ -1,42 +1,20 @@
-#include "editor/KnobValueTexts.h"
+#include "ValueTextCheck.h"
 #include "processor/ValueTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
+using zavtest::expectTexts;
+using Case = zavtest::TextCase;
+
 namespace
 {
-    // Test texts are written with '-' for the minus sign U+2212 the functions must produce.
     juce::String expected (const char* text)
     {
-        return juce::String (text).replace ("-", juce::String::fromUTF8 ("\xe2\x88\x92"));
-    }
-
-    struct Case
-    {
-        float value;
-        const char* text;
-    };
-
-    void expectTexts (juce::String (*format) (float), std::initializer_list<Case> cases)
-    {
-        for (const auto& c : cases)
-            EXPECT_EQ (format (c.value), expected (c.text)) << "value " << c.value;
+        return zavtest::expectedText (text);
     }
 } // namespace
-
-TEST (ValueTexts, PercentRoundsHalvesToEven)
-{
-    expectTexts (formatPercent, { { 0.0f, "0 %" }, { 35.0f, "35 %" }, { 100.0f, "100 %" },
-                                  { 34.5f, "34 %" }, { 35.5f, "36 %" }, { 99.5f, "100 %" } });
-}
-
-TEST (ValueTexts, SignedIntegerHasNoSignedZero)
-{
-    expectTexts (formatSignedInt, { { 0.0f, "0" }, { 0.5f, "0" }, { -0.5f, "0" }, { 0.6f, "+1" }, { -0.6f, "-1" },
-                                    { 2.5f, "+2" }, { -2.5f, "-2" }, { 100.0f, "+100" }, { -100.0f, "-100" } });
-}
 
 TEST (ValueTexts, FrequencySwitchesUnitAndDecimals)
 {
@@ -52,13 +30,6 @@ TEST (ValueTexts, DecibelsNeverShowSignedZero)
                                               { 0.05f, "+0.1 dB" }, { -0.05f, "-0.1 dB" }, { 3.2f, "+3.2 dB" },
                                               { 24.0f, "+24.0 dB" }, { -24.0f, "-24.0 dB" }, { -6.0f, "-6.0 dB" } };
     expectTexts (formatDecibels, cases);
-    expectTexts (formatGainDb, cases);
-}
-
-TEST (ValueTexts, DriveShowsTheStageGain)
-{
-    expectTexts (formatDriveDb, { { 0.0f, "+0.0 dB" }, { 0.1f, "+0.0 dB" }, { 30.0f, "+10.8 dB" }, { 35.0f, "+12.6 dB" },
-                                  { 50.0f, "+18.0 dB" }, { 100.0f, "+36.0 dB" } });
 }
 
 TEST (ValueTexts, NegativeTextsUseTheMinusSignNotAHyphen)

@@ -8,23 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
 #include <vector>
 
 namespace zavtest
 {
-    /** A test home with the kit's files under it. */
-    class ScopedHome : public TestHome
-    {
-    public:
-        /** Where the kit keeps its files under this home. */
-        juce::File settingsFolder() const { return documents().getChildFile ("NIMBARA/ZAV"); }
-        juce::File themeFile() const { return settingsFolder().getChildFile ("theme.txt"); }
-        juce::File windowSizeFile() const { return settingsFolder().getChildFile ("window_ZAV-VORN.txt"); }
-    };
-
     /** Base of the kit's GUI tests: JUCE initialised for GUI work, a home folder of the test's
         own, and the process-wide theme and accents at their start-up values before and after. */
     class UiKitTest : public ::testing::Test
@@ -40,7 +27,7 @@ namespace zavtest
         }
 
         juce::ScopedJuceInitialiser_GUI gui;
-        ScopedHome home;
+        TestHome home;
     };
 
     /** The smallest processor an editor or a parameter tree can be built on. */

@@ -3,6 +3,7 @@
 // Helpers for the widget tests, on top of the kit's fixture: a processor with a parameter of
 // each kind the widgets bind to, gesture and repaint recorders and synthetic mouse events.
 
+#include "ParameterAccess.h"
 #include "UiKitFixture.h"
 
 #include <string>
@@ -37,17 +38,8 @@ namespace widgettest
             return layout;
         }
 
-        /** Sets a parameter in its own units, as host automation would. */
-        void set (const juce::String& id, float value)
-        {
-            auto* parameter = state.getParameter (id);
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        }
-
-        float get (const juce::String& id) const
-        {
-            return state.getRawParameterValue (id)->load();
-        }
+        void set (const juce::String& id, float value) { zavtest::setPlainValue (state, id, value); }
+        float get (const juce::String& id) const { return zavtest::plainValueOf (state, id); }
 
         juce::AudioProcessorValueTreeState state;
     };
