@@ -32,6 +32,8 @@ namespace
     constexpr float dimmedAlpha = 0.4f;
     constexpr int gearMenuWebsiteItem = 5;
 
+    namespace ids = ParameterIDs;
+
     int clampType (int type)
     {
         return juce::jlimit (0, numDistortionTypes - 1, type);
@@ -42,27 +44,27 @@ VornContent::VornContent (VornProcessor& p, std::function<void()> onThemeChanged
     : processor (p)
     , header ("ZAV-VORN", "VOCAL DRIVE & DISTORTION")
     , screen (p)
-    , stageAToggle (p.apvts, "a_on", "STAGE A")
-    , stageBToggle (p.apvts, "b_on", "STAGE B")
-    , vocalSafeToggle (p.apvts, "vocalsafe", "VOCAL SAFE")
-    , autoGainToggle (p.apvts, "autogain", "AUTO GAIN")
-    , typePickerA (p.apvts, "a_type")
-    , typePickerB (p.apvts, "b_type")
-    , driveA (p.apvts, "a_drive", "DRIVE", 92, formatDriveDb, false)
-    , shapeA (p.apvts, "a_shape", "SHAPE", 54, formatPercent, false)
-    , toneA (p.apvts, "a_tone", "TONE", 54, formatSignedInt, true)
-    , mixA (p.apvts, "a_mix", "MIX", 54, formatPercent, false)
-    , driveB (p.apvts, "b_drive", "DRIVE", 92, formatDriveDb, false)
-    , shapeB (p.apvts, "b_shape", "SHAPE", 54, formatPercent, false)
-    , toneB (p.apvts, "b_tone", "TONE", 54, formatSignedInt, true)
-    , mixB (p.apvts, "b_mix", "MIX", 54, formatPercent, false)
-    , inputKnob (p.apvts, "input", "INPUT", 44, formatDecibels, true)
-    , dynamicKnob (p.apvts, "dynamic", "DYNAMIC", 44, formatPercent, false)
-    , lowCutKnob (p.apvts, "lowcut", "LOW CUT", 44, formatFrequency, false)
-    , highCutKnob (p.apvts, "highcut", "HIGH CUT", 44, formatFrequency, false)
-    , mixKnob (p.apvts, "mix", "MIX", 44, formatPercent, false)
-    , outputKnob (p.apvts, "output", "OUTPUT", 44, formatDecibels, true)
-    , routingSelector (p.apvts, "routing", { "SERIAL", "PARALLEL" })
+    , stageAToggle (p.apvts, ids::stageA.on, "STAGE A")
+    , stageBToggle (p.apvts, ids::stageB.on, "STAGE B")
+    , vocalSafeToggle (p.apvts, ids::vocalSafe, "VOCAL SAFE")
+    , autoGainToggle (p.apvts, ids::autoGain, "AUTO GAIN")
+    , typePickerA (p.apvts, ids::stageA.type)
+    , typePickerB (p.apvts, ids::stageB.type)
+    , driveA (p.apvts, ids::stageA.drive, "DRIVE", 92, formatDriveDb, false)
+    , shapeA (p.apvts, ids::stageA.shape, "SHAPE", 54, formatPercent, false)
+    , toneA (p.apvts, ids::stageA.tone, "TONE", 54, formatSignedInt, true)
+    , mixA (p.apvts, ids::stageA.mix, "MIX", 54, formatPercent, false)
+    , driveB (p.apvts, ids::stageB.drive, "DRIVE", 92, formatDriveDb, false)
+    , shapeB (p.apvts, ids::stageB.shape, "SHAPE", 54, formatPercent, false)
+    , toneB (p.apvts, ids::stageB.tone, "TONE", 54, formatSignedInt, true)
+    , mixB (p.apvts, ids::stageB.mix, "MIX", 54, formatPercent, false)
+    , inputKnob (p.apvts, ids::input, "INPUT", 44, formatDecibels, true)
+    , dynamicKnob (p.apvts, ids::dynamic, "DYNAMIC", 44, formatPercent, false)
+    , lowCutKnob (p.apvts, ids::lowCut, "LOW CUT", 44, formatFrequency, false)
+    , highCutKnob (p.apvts, ids::highCut, "HIGH CUT", 44, formatFrequency, false)
+    , mixKnob (p.apvts, ids::mix, "MIX", 44, formatPercent, false)
+    , outputKnob (p.apvts, ids::output, "OUTPUT", 44, formatDecibels, true)
+    , routingSelector (p.apvts, ids::routing, { "SERIAL", "PARALLEL" })
     , presetMenu (p.presets, header.presetBox, [safeThis = juce::Component::SafePointer<VornContent> (this)]
                   {
                       if (safeThis != nullptr)
@@ -136,11 +138,11 @@ void VornContent::refresh()
 {
     auto raw = [this] (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); };
 
-    const auto typeA = juce::roundToInt (raw ("a_type"));
-    const auto typeB = juce::roundToInt (raw ("b_type"));
-    const auto onA = raw ("a_on") > 0.5f;
-    const auto onB = raw ("b_on") > 0.5f;
-    const auto routing = juce::roundToInt (raw ("routing"));
+    const auto typeA = juce::roundToInt (raw (ids::stageA.type));
+    const auto typeB = juce::roundToInt (raw (ids::stageB.type));
+    const auto onA = raw (ids::stageA.on) > 0.5f;
+    const auto onB = raw (ids::stageB.on) > 0.5f;
+    const auto routing = juce::roundToInt (raw (ids::routing));
 
     if (typeA != lastTypeA || typeB != lastTypeB || onA != lastOnA || onB != lastOnB || routing != lastRouting)
     {

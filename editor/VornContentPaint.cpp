@@ -107,7 +107,7 @@ void VornContent::paint (juce::Graphics& g)
     drawStageDescription (g, stageACard, lastOnA, juce::jmax (lastTypeA, 0));
     drawStageDescription (g, stageBCard, lastOnB, juce::jmax (lastTypeB, 0));
 
-    const bool parallel = juce::roundToInt (processor.apvts.getRawParameterValue ("routing")->load()) == 1;
+    const bool parallel = juce::roundToInt (processor.apvts.getRawParameterValue (ParameterIDs::routing)->load()) == 1;
     const auto& diagram = parallel ? parallelDiagram : serialDiagram;
     g.setColour (zav::currentPalette()[1]);
 

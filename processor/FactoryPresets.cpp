@@ -1,14 +1,17 @@
 #include "FactoryPresets.h"
+#include "ParameterLayout.h"
 
 #include <array>
 
 namespace
 {
+    using namespace ParameterIDs;
+
     // Every factory preset sets these parameters, in this order; "input" is always 0.
     constexpr std::array<const char*, 19> presetIDs {
-        "a_on", "a_type", "a_drive", "a_shape", "a_tone", "a_mix",
-        "b_on", "b_type", "b_drive", "b_shape", "b_tone", "b_mix",
-        "routing", "dynamic", "lowcut", "highcut", "mix", "input", "output"
+        stageA.on, stageA.type, stageA.drive, stageA.shape, stageA.tone, stageA.mix,
+        stageB.on, stageB.type, stageB.drive, stageB.shape, stageB.tone, stageB.mix,
+        routing, dynamic, lowCut, highCut, mix, input, output
     };
 
     constexpr size_t inputEntry = 17;

@@ -5,7 +5,7 @@ namespace
 {
     constexpr float interval = 0.1f;
 
-    juce::ParameterID makeID (const juce::String& id)
+    juce::ParameterID makeID (const char* id)
     {
         return { id, 1 };
     }
@@ -38,28 +38,37 @@ juce::AudioProcessorValueTreeState::ParameterLayout VornProcessor::createParamet
     const juce::NormalisableRange<float> toneRange (-100.0f, 100.0f, interval);
     const juce::NormalisableRange<float> gainRange (-24.0f, 24.0f, interval);
 
-    for (const juce::String prefix : { "a", "b" })
+    struct StageDefaults
     {
-        const auto letter = prefix.toUpperCase();
-        const bool isA = prefix == "a";
+        const StageParameterIDs& ids;
+        juce::String letter;
+        bool on;
+        int type;
+        float drive, shape;
+    };
 
-        layout.add (std::make_unique<juce::AudioParameterBool> (makeID (prefix + "_on"), "Stage " + letter, isA));
-        layout.add (std::make_unique<juce::AudioParameterChoice> (makeID (prefix + "_type"), "Type " + letter, typeChoices, isA ? 0 : 1));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (prefix + "_drive"), "Drive " + letter, percentRange, isA ? 35.0f : 30.0f, percent));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (prefix + "_shape"), "Shape " + letter, percentRange, isA ? 30.0f : 40.0f, percent));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (prefix + "_tone"), "Tone " + letter, toneRange, 0.0f, tone));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (prefix + "_mix"), "Mix " + letter, percentRange, 100.0f, percent));
+    for (const auto& stage : { StageDefaults { ParameterIDs::stageA, "A", true, 0, 35.0f, 30.0f },
+                               StageDefaults { ParameterIDs::stageB, "B", false, 1, 30.0f, 40.0f } })
+    {
+        const auto& id = stage.ids;
+        layout.add (std::make_unique<juce::AudioParameterBool> (makeID (id.on), "Stage " + stage.letter, stage.on));
+        layout.add (std::make_unique<juce::AudioParameterChoice> (makeID (id.type), "Type " + stage.letter, typeChoices, stage.type));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (id.drive), "Drive " + stage.letter, percentRange, stage.drive, percent));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (id.shape), "Shape " + stage.letter, percentRange, stage.shape, percent));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (id.tone), "Tone " + stage.letter, toneRange, 0.0f, tone));
+        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (id.mix), "Mix " + stage.letter, percentRange, 100.0f, percent));
     }
 
-    layout.add (std::make_unique<juce::AudioParameterChoice> (makeID ("routing"), "Routing", juce::StringArray { "SERIAL", "PARALLEL" }, 0));
-    layout.add (std::make_unique<juce::AudioParameterBool> (makeID ("vocalsafe"), "Vocal Safe", true));
-    layout.add (std::make_unique<juce::AudioParameterBool> (makeID ("autogain"), "Auto Gain", true));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID ("input"), "Input", gainRange, 0.0f, decibels));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID ("dynamic"), "Dynamic", percentRange, 30.0f, percent));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID ("lowcut"), "Low Cut", lowCutRange, 80.0f, frequency));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID ("highcut"), "High Cut", highCutRange, 20000.0f, frequency));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID ("mix"), "Mix", percentRange, 100.0f, percent));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID ("output"), "Output", gainRange, 0.0f, decibels));
+    using namespace ParameterIDs;
+    layout.add (std::make_unique<juce::AudioParameterChoice> (makeID (routing), "Routing", juce::StringArray { "SERIAL", "PARALLEL" }, 0));
+    layout.add (std::make_unique<juce::AudioParameterBool> (makeID (vocalSafe), "Vocal Safe", true));
+    layout.add (std::make_unique<juce::AudioParameterBool> (makeID (autoGain), "Auto Gain", true));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (input), "Input", gainRange, 0.0f, decibels));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (dynamic), "Dynamic", percentRange, 30.0f, percent));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (lowCut), "Low Cut", lowCutRange, 80.0f, frequency));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (highCut), "High Cut", highCutRange, 20000.0f, frequency));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (mix), "Mix", percentRange, 100.0f, percent));
+    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (output), "Output", gainRange, 0.0f, decibels));
 
     return layout;
 }

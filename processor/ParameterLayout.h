@@ -23,14 +23,41 @@ inline constexpr int numDistortionTypes = 8;
 inline constexpr std::array<const char*, numDistortionTypes> typeNames { "TUBE", "TAPE", "TRANSISTOR", "FUZZ",
                                                                          "RECTIFY", "FOLD", "CRUSH", "RADIO" };
 
-/** The parameter IDs in host order. Index 0..5 is stage A, 6..11 stage B. */
+/** The IDs of one stage's parameters. */
+struct StageParameterIDs
+{
+    const char* on;
+    const char* type;
+    const char* drive;
+    const char* shape;
+    const char* tone;
+    const char* mix;
+};
+
+/** Every parameter ID, one named constant each: the only place the IDs are written. */
+namespace ParameterIDs
+{
+    inline constexpr StageParameterIDs stageA { "a_on", "a_type", "a_drive", "a_shape", "a_tone", "a_mix" };
+    inline constexpr StageParameterIDs stageB { "b_on", "b_type", "b_drive", "b_shape", "b_tone", "b_mix" };
+    inline constexpr const char* routing = "routing";
+    inline constexpr const char* vocalSafe = "vocalsafe";
+    inline constexpr const char* autoGain = "autogain";
+    inline constexpr const char* input = "input";
+    inline constexpr const char* dynamic = "dynamic";
+    inline constexpr const char* lowCut = "lowcut";
+    inline constexpr const char* highCut = "highcut";
+    inline constexpr const char* mix = "mix";
+    inline constexpr const char* output = "output";
+} // namespace ParameterIDs
+
+/** The parameter IDs in host order: stage A, stage B, then the global ones. */
 inline constexpr std::array<const char*, 21> parameterIDs {
-    "a_on", "a_type", "a_drive", "a_shape", "a_tone", "a_mix",
-    "b_on", "b_type", "b_drive", "b_shape", "b_tone", "b_mix",
-    "routing", "vocalsafe", "autogain", "input", "dynamic", "lowcut", "highcut", "mix", "output"
+    ParameterIDs::stageA.on, ParameterIDs::stageA.type, ParameterIDs::stageA.drive,
+    ParameterIDs::stageA.shape, ParameterIDs::stageA.tone, ParameterIDs::stageA.mix,
+    ParameterIDs::stageB.on, ParameterIDs::stageB.type, ParameterIDs::stageB.drive,
+    ParameterIDs::stageB.shape, ParameterIDs::stageB.tone, ParameterIDs::stageB.mix,
+    ParameterIDs::routing, ParameterIDs::vocalSafe, ParameterIDs::autoGain, ParameterIDs::input,
+    ParameterIDs::dynamic, ParameterIDs::lowCut, ParameterIDs::highCut, ParameterIDs::mix, ParameterIDs::output
 };
 
 inline constexpr int numParameters = (int) parameterIDs.size();
-inline constexpr int stageAFirstParameter = 0;
-inline constexpr int stageBFirstParameter = 6;
-inline constexpr int firstGlobalParameter = 12;

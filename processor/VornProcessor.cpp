@@ -36,14 +36,9 @@ VornProcessor::VornProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , apvts (*this, nullptr, "ZAVVORN", createParameterLayout())
     , presets (apvts, createFactoryPresets())
+    , raw (findRawValues())
 {
-    presets.excludedIDs = { "input", "output" };
-
-    for (size_t i = 0; i < parameterIDs.size(); ++i)
-    {
-        rawValues[i] = apvts.getRawParameterValue (parameterIDs[i]);
-        jassert (rawValues[i] != nullptr);
-    }
+    presets.excludedIDs = { ParameterIDs::input, ParameterIDs::output };
 
     engine.prepare (initialSampleRate, initialChannels, initialBlockSize);
     setLatencySamples (engine.latencySamples);

@@ -52,10 +52,38 @@ public:
     DistortionEngine engine;
 
 private:
-    StageSettings readStageSettings (int firstParameter) const;
+    // Every parameter's atomic value, by name, for the per-block snapshot.
+    struct RawStageValues
+    {
+        std::atomic<float>* on;
+        std::atomic<float>* type;
+        std::atomic<float>* drive;
+        std::atomic<float>* shape;
+        std::atomic<float>* tone;
+        std::atomic<float>* mix;
+    };
+
+    struct RawValues
+    {
+        RawStageValues stageA, stageB;
+        std::atomic<float>* routing;
+        std::atomic<float>* vocalSafe;
+        std::atomic<float>* autoGain;
+        std::atomic<float>* input;
+        std::atomic<float>* dynamic;
+        std::atomic<float>* lowCut;
+        std::atomic<float>* highCut;
+        std::atomic<float>* mix;
+        std::atomic<float>* output;
+    };
+
+    std::atomic<float>* findRawValue (const char* id) const;
+    RawStageValues findRawStageValues (const StageParameterIDs& ids) const;
+    RawValues findRawValues() const;
+    static StageSettings readStageSettings (const RawStageValues& stage);
     void publishMeters();
 
-    std::array<std::atomic<float>*, numParameters> rawValues {};
+    RawValues raw;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornProcessor)
 };

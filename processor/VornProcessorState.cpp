@@ -101,10 +101,10 @@ void VornProcessor::setStateInformation (const void* data, int sizeInBytes)
     // A switch keeps any in-between value a host gave it (0.39 reads as off), and JUCE leaves it
     // there when the restored position is the same; so every parameter is set to exactly the
     // value it now holds. The sound reads the held values and does not change.
-    for (size_t i = 0; i < parameterIDs.size(); ++i)
+    for (const auto* id : parameterIDs)
     {
-        auto* parameter = apvts.getParameter (parameterIDs[i]);
-        const auto restored = parameter->convertTo0to1 (rawValues[i]->load());
+        auto* parameter = apvts.getParameter (id);
+        const auto restored = parameter->convertTo0to1 (apvts.getRawParameterValue (id)->load());
 
         if (parameter->getValue() != restored)
             parameter->setValueNotifyingHost (restored);
