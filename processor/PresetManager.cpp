@@ -119,7 +119,7 @@ juce::File PresetManager::getPresetsFolder()
     if (documents == juce::File())
         return {};
 
-    const auto productFolder = documents.getChildFile ("NIMBARA").getChildFile ("ZAV-VORN");
+    const auto productFolder = documents.getChildFile (makerFolderName).getChildFile ("ZAV-VORN");
     productFolder.createDirectory();
 
     const auto presetsFolder = productFolder.getChildFile ("Presets");

@@ -1,6 +1,7 @@
 #include "ScaledEditor.h"
 
 #include "Palette.h"
+#include "SettingsFolder.h"
 
 #include <limits>
 

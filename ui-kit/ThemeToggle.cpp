@@ -2,6 +2,7 @@
 
 #include "ControlBody.h"
 #include "Palette.h"
+#include "SettingsFolder.h"
 
 namespace zav
 {
