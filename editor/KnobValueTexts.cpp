@@ -1,5 +1,6 @@
 #include "KnobValueTexts.h"
 
+#include "processor/EngineSettings.h"
 #include "processor/ValueTexts.h"
 
 #include <cmath>
@@ -18,8 +19,7 @@ juce::String formatSignedInt (float value)
 
 juce::String formatDriveDb (float drivePercent)
 {
-    // The engine's drive gain spans 36 dB over the whole drive range.
-    const float db = (drivePercent * 36.0f) * 0.01f;
+    const float db = (drivePercent * driveSpanDb) * 0.01f;
     return "+" + juce::String ((double) db, 1) + " dB";
 }
 

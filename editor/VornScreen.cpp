@@ -51,7 +51,6 @@ namespace
 
     // Transfer curve.
     constexpr int curvePoints = 81;
-    constexpr float driveRangeDb = 36.0f;
     constexpr float outputLimit = 1.05f;  // curve values beyond are clipped to the plot
     constexpr float outputScale = 0.4f;   // +-1 lies at 40 % of the plot height from the centre
     constexpr float glowThickness = 5.0f, glowAlpha = 0.25f, lineThickness = 2.0f;
@@ -291,7 +290,7 @@ void VornScreen::drawTransferCurve (juce::Graphics& g, juce::Rectangle<float> pl
     const float drive = limited (s.drive, 0.0f, 1.0f);
     const float shape = limited (s.shape, 0.0f, 1.0f);
     const float mix = limited (s.mix, 0.0f, 1.0f);
-    const float gain = dbToGain (driveRangeDb * drive);
+    const float gain = dbToGain (driveSpanDb * drive);
     const float crushSteps = std::exp2 (15.0f - drive * 13.0f);
 
     juce::Path curve;

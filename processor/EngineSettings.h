@@ -1,5 +1,8 @@
 #pragma once
 
+/** A stage's drive gain spans this many dB over its drive range 0..1. */
+inline constexpr float driveSpanDb = 36.0f;
+
 /** The settings of one distortion stage in engine units. */
 struct StageSettings
 {

@@ -75,7 +75,7 @@ void VornProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
     state.setProperty (presetProperty, presets.getCurrentPresetName(), nullptr);
-    state.setProperty (versionProperty, "1.0.0", nullptr);
+    state.setProperty (versionProperty, JucePlugin_VersionString, nullptr);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
