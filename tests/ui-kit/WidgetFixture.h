@@ -5,6 +5,7 @@
 
 #include "UiKitFixture.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,18 @@ namespace widgettest
     inline juce::Colour glyphColour (const std::vector<DrawOp>& glyphs)
     {
         return glyphs.empty() ? juce::Colours::transparentBlack : glyphs.front().colour();
+    }
+
+    /** Expects a painted rectangle to lie within `tolerance` of the expected one on every side.
+        Strokes come back as outlines flattened by JUCE, a few thousandths off the exact curve. */
+    inline void expectNear (juce::Rectangle<float> actual, juce::Rectangle<float> expected, const juce::String& what,
+                            float tolerance = 1.0e-3f)
+    {
+        const float differences[] { actual.getX() - expected.getX(), actual.getY() - expected.getY(),
+                                    actual.getWidth() - expected.getWidth(), actual.getHeight() - expected.getHeight() };
+
+        for (const auto d : differences)
+            EXPECT_LT (std::abs (d), tolerance) << what << ": " << actual.toString() << ", expected " << expected.toString();
     }
 
     /** An opaque window-background panel to put widgets on, as the editor's content is. */
