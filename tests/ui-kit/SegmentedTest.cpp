@@ -210,22 +210,10 @@ TEST_F (WidgetTest, SegmentedCountsOnlyReleasesInsideWhicheverButton)
     zav::Segmented selector (processor.state, "routing", { "SERIAL", "PARALLEL" });
     selector.setSize (158, 34);
 
-    for (const auto& buttons : allButtons)
-    {
-        // Every release here lies over or straight beside the second segment.
-        for (const auto& c : std::vector<ReleaseCase> { { 120, 17, true }, { 157, 33, true }, { 158, 17, false },
-                                                        { 120, 34, false }, { 120, -1, false }, { 400, 17, false } })
-        {
-            SCOPED_TRACE (describe (c, buttons));
-            processor.set ("routing", 0.0f);
-            GestureRecorder recorder (*processor.state.getParameter ("routing"));
-
-            selector.mouseUp (mouseAt (selector, c.x, c.y, buttons));
-
-            EXPECT_EQ (processor.get ("routing"), c.inside ? 1.0f : 0.0f);
-            EXPECT_EQ (recorder.events, c.inside ? oneGesture : noEvents);
-        }
-    }
+    // Every release here lies over or straight beside the second segment.
+    expectOnlyReleasesInsideSetTheParameter (selector, processor, "routing",
+                                             { { 120, 17, true }, { 157, 33, true }, { 158, 17, false },
+                                               { 120, 34, false }, { 120, -1, false }, { 400, 17, false } });
 }
 
 TEST_F (WidgetTest, HighlightFollowsHostAutomation)

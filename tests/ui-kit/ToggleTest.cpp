@@ -107,20 +107,7 @@ TEST_F (WidgetTest, ToggleCountsOnlyReleasesInsideWhicheverButton)
     zav::Toggle toggle (processor.state, "on", "STAGE A");
     toggle.setSize (120, 22);
 
-    for (const auto& buttons : allButtons)
-    {
-        for (const auto& c : releaseCases (toggle.getWidth(), toggle.getHeight()))
-        {
-            SCOPED_TRACE (describe (c, buttons));
-            processor.set ("on", 0.0f);
-            GestureRecorder recorder (*processor.state.getParameter ("on"));
-
-            toggle.mouseUp (mouseAt (toggle, c.x, c.y, buttons));
-
-            EXPECT_EQ (processor.get ("on"), c.inside ? 1.0f : 0.0f);
-            EXPECT_EQ (recorder.events, c.inside ? oneGesture : noEvents);
-        }
-    }
+    expectOnlyReleasesInsideSetTheParameter (toggle, processor, "on", releaseCases (toggle.getWidth(), toggle.getHeight()));
 }
 
 TEST_F (WidgetTest, ToggleShowsTheParameterWhateverChangedIt)

@@ -147,6 +147,27 @@ namespace widgettest
         return juce::String (c.x) + ", " + juce::String (c.y) + " buttons " + juce::String (buttons.getRawFlags());
     }
 
+    /** Releases the mouse over `control` at each position with each button, the parameter `id`
+        at 0 before each: a release inside sets it to 1 in one gesture, one outside sends nothing. */
+    inline void expectOnlyReleasesInsideSetTheParameter (juce::Component& control, ParameterProcessor& processor,
+                                                         const juce::String& id, const std::vector<ReleaseCase>& cases)
+    {
+        for (const auto& buttons : allButtons)
+        {
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (describe (c, buttons));
+                processor.set (id, 0.0f);
+                GestureRecorder recorder (*processor.state.getParameter (id));
+
+                control.mouseUp (mouseAt (control, c.x, c.y, buttons));
+
+                EXPECT_EQ (processor.get (id), c.inside ? 1.0f : 0.0f);
+                EXPECT_EQ (recorder.events, c.inside ? oneGesture : noEvents);
+            }
+        }
+    }
+
     /** What a component's own paint asks for, children left out. */
     inline zavtest::RecordingContext recordPaint (juce::Component& component)
     {
