@@ -1,7 +1,5 @@
 #include "WidgetFixture.h"
 
-#include "FailedAssertions.h"
-
 #include "ui-kit/ControlBody.h"
 #include "ui-kit/Palette.h"
 #include "ui-kit/Segmented.h"

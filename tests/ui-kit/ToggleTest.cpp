@@ -1,7 +1,5 @@
 #include "WidgetFixture.h"
 
-#include "FailedAssertions.h"
-
 #include "ui-kit/Palette.h"
 #include "ui-kit/SharedGfx.h"
 #include "ui-kit/Toggle.h"
