@@ -4,9 +4,8 @@
 
 namespace zav
 {
-    juce::Rectangle<float> drawControlBody (juce::Graphics& g, const juce::Component& component, bool hoverOutline)
+    juce::Rectangle<float> drawControlBody (juce::Graphics& g, const juce::Component& component, bool hoverOutline, float cornerSize)
     {
-        constexpr float cornerSize = 9.0f;
         constexpr juce::uint8 hoverAlpha = 0xb2;
 
         const auto& palette = currentPalette();

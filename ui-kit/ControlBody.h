@@ -4,8 +4,10 @@
 
 namespace zav
 {
-    /** The rounded body the header's small controls share: control fill and a 1-unit outline,
+    /** The rounded body the kit's small controls share: control fill and a 1-unit outline,
         in accent0 while the mouse is over the component when `hoverOutline` is set.
-        Returns the body's rectangle, the local bounds reduced by 0.5 on every side. */
-    juce::Rectangle<float> drawControlBody (juce::Graphics& g, const juce::Component& component, bool hoverOutline);
+        Returns the body's rectangle, the local bounds reduced by 0.5 on every side.
+        The header's controls keep the default corner; the segmented selector's is rounder. */
+    juce::Rectangle<float> drawControlBody (juce::Graphics& g, const juce::Component& component, bool hoverOutline,
+                                            float cornerSize = 9.0f);
 } // namespace zav

@@ -1,6 +1,8 @@
 #include "Segmented.h"
 
+#include "ControlBody.h"
 #include "Palette.h"
+#include "ParameterBinding.h"
 #include "SharedGfx.h"
 
 namespace zav
@@ -20,19 +22,11 @@ namespace zav
     Segmented::Segmented (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, juce::StringArray choiceTexts)
         : choices (std::move (choiceTexts))
     {
-        if (auto* parameter = state.getParameter (parameterID))
-        {
-            attachment = std::make_unique<juce::ParameterAttachment> (*parameter, [this] (float value)
-                                                                      {
-                                                                          selectedIndex = juce::roundToInt (value);
-                                                                          repaint();
-                                                                      });
-            attachment->sendInitialUpdate();
-        }
-        else
-        {
-            jassertfalse; // the ID must name a parameter of the tree
-        }
+        attachment = attachToParameter (state, parameterID, [this] (float value)
+                                        {
+                                            selectedIndex = juce::roundToInt (value);
+                                            repaint();
+                                        });
 
         setMouseCursor (juce::MouseCursor::PointingHandCursor);
     }
@@ -62,20 +56,15 @@ namespace zav
 
     void Segmented::paint (juce::Graphics& g)
     {
-        const auto& palette = currentPalette();
-        const auto& accents = accentColours();
-        const juce::Rectangle<float> body (0.5f, 0.5f, (float) juce::jmax (getWidth() - 1, 0), (float) juce::jmax (getHeight() - 1, 0));
-
-        g.setColour (palette[9]);
-        g.fillRoundedRectangle (body, cornerSize);
-        g.setColour (palette[3]);
-        g.drawRoundedRectangle (body, cornerSize, 1.0f);
+        const auto body = drawControlBody (g, *this, false, cornerSize);
 
         const int n = choices.size();
 
         if (n < 1)
             return;
 
+        const auto& palette = currentPalette();
+        const auto& accents = accentColours();
         const auto font = makeFont (11.0f, 2);
         const auto innerWidth = juce::jmax (body.getWidth() - 2.0f * inset, 0.0f);
         const auto innerHeight = juce::jmax (body.getHeight() - 2.0f * inset, 0.0f);

@@ -1,6 +1,7 @@
 #include "Toggle.h"
 
 #include "Palette.h"
+#include "ParameterBinding.h"
 #include "SharedGfx.h"
 
 namespace zav
@@ -20,19 +21,11 @@ namespace zav
     Toggle::Toggle (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, juce::String labelText)
         : label (std::move (labelText))
     {
-        if (auto* parameter = state.getParameter (parameterID))
-        {
-            attachment = std::make_unique<juce::ParameterAttachment> (*parameter, [this] (float value)
-                                                                      {
-                                                                          isOn = value > 0.5f;
-                                                                          repaint();
-                                                                      });
-            attachment->sendInitialUpdate();
-        }
-        else
-        {
-            jassertfalse; // the ID must name a parameter of the tree
-        }
+        attachment = attachToParameter (state, parameterID, [this] (float value)
+                                        {
+                                            isOn = value > 0.5f;
+                                            repaint();
+                                        });
 
         setMouseCursor (juce::MouseCursor::PointingHandCursor);
     }

@@ -497,7 +497,13 @@ TEST_F (PresetMenuTest, SaveWritesTheTrimmedLegalNameAndMakesItCurrent)
         processor.presets.setCurrentPresetName ("Elsewhere");
         refreshes.clear();
 
-        saveWith (c.typed);
+        {
+            // A line feed set into the single-line name field makes JUCE's text editor assert;
+            // typing or pasting cannot put one there.
+            zavtest::FailedAssertions assertions;
+            saveWith (c.typed);
+            EXPECT_EQ (assertions.count(), zavtest::FailedAssertions::expected (c.typed.containsAnyOf ("\r\n") ? 1 : 0));
+        }
 
         if (c.name.isEmpty())
         {

@@ -71,14 +71,6 @@ namespace
 
         return points;
     }
-
-    void expectNear (Rect actual, Rect expected, const char* what, float tolerance = 1.0e-3f)
-    {
-        EXPECT_NEAR (actual.getX(), expected.getX(), tolerance) << what;
-        EXPECT_NEAR (actual.getY(), expected.getY(), tolerance) << what;
-        EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance) << what;
-        EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance) << what;
-    }
 } // namespace
 
 //==============================================================================

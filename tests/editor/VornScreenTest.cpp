@@ -109,14 +109,6 @@ namespace
         return std::isfinite (r.getX()) && std::isfinite (r.getY()) && std::isfinite (r.getWidth()) && std::isfinite (r.getHeight());
     }
 
-    void expectNear (Rect actual, Rect expected, const juce::String& what, float tolerance = 1.0e-3f)
-    {
-        EXPECT_NEAR (actual.getX(), expected.getX(), tolerance) << what;
-        EXPECT_NEAR (actual.getY(), expected.getY(), tolerance) << what;
-        EXPECT_NEAR (actual.getWidth(), expected.getWidth(), tolerance) << what;
-        EXPECT_NEAR (actual.getHeight(), expected.getHeight(), tolerance) << what;
-    }
-
     float distanceToPolyline (Point p, const std::vector<Point>& line)
     {
         float best = std::numeric_limits<float>::max();

@@ -19,6 +19,7 @@ namespace
 {
     thread_local bool armed = false;
     thread_local int allocationCount = 0;
+    thread_local int freeCount = 0;
     thread_local int blockingCount = 0;
 } // namespace
 
@@ -28,6 +29,7 @@ extern "C"
     void* __libc_malloc (std::size_t);
     void* __libc_calloc (std::size_t, std::size_t);
     void* __libc_realloc (void*, std::size_t);
+    void __libc_free (void*);
 }
 
 namespace
@@ -55,6 +57,14 @@ namespace
         throw std::bad_alloc();
     }
 
+    void release (void* p) noexcept
+    {
+        if (armed && p != nullptr)
+            ++freeCount;
+
+        __libc_free (p);
+    }
+
     void noteBlockingCall()
     {
         if (armed)
@@ -73,6 +83,7 @@ namespace
 RealtimeProbe::RealtimeProbe()
 {
     allocationCount = 0;
+    freeCount = 0;
     blockingCount = 0;
     armed = true;
 }
@@ -83,6 +94,7 @@ RealtimeProbe::~RealtimeProbe()
 }
 
 int RealtimeProbe::allocations() const { return allocationCount; }
+int RealtimeProbe::frees() const { return freeCount; }
 int RealtimeProbe::blockingCalls() const { return blockingCount; }
 bool RealtimeProbe::isAvailable() { return ZAV_REALTIME_PROBE != 0; }
 
@@ -99,16 +111,20 @@ void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
 }
 void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
 void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept { release (p); }
+void operator delete[] (void* p) noexcept { release (p); }
+void operator delete (void* p, std::size_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
+void operator delete (void* p, const std::nothrow_t&) noexcept { release (p); }
+void operator delete[] (void* p, const std::nothrow_t&) noexcept { release (p); }
+void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
+void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
 
-// malloc family: JUCE's HeapBlock and C code allocate through these.
+// malloc family: JUCE's HeapBlock and C code allocate and free through these.
 extern "C"
 {
     void* malloc (std::size_t size)
@@ -131,6 +147,8 @@ extern "C"
             ++allocationCount;
         return __libc_realloc (p, size);
     }
+
+    void free (void* p) { release (p); }
 
     int pthread_mutex_lock (pthread_mutex_t* m)
     {

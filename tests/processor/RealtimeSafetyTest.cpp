@@ -4,11 +4,13 @@
 #include "TestHome.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <new>
 #include <mutex>
 #include <thread>
 
 // The probe itself must see what it is meant to catch, or the tests below prove nothing.
-TEST (RealtimeProbe, SeesAllocationsLocksAndWaits)
+TEST (RealtimeProbe, SeesAllocationsFreesLocksAndWaits)
 {
     if (! RealtimeProbe::isAvailable())
         GTEST_SKIP() << "the sanitizer runtime owns the allocator";
@@ -29,6 +31,7 @@ TEST (RealtimeProbe, SeesAllocationsLocksAndWaits)
         sink = (void*) text.toRawUTF8();
     }
     const int allocations = probe.allocations();
+    const int frees = probe.frees();
     {
         const juce::ScopedLock sl (juceLock);
         const std::lock_guard<std::mutex> lg (stdMutex);
@@ -36,7 +39,73 @@ TEST (RealtimeProbe, SeesAllocationsLocksAndWaits)
     std::this_thread::yield();
 
     EXPECT_GE (allocations, 3);
+    EXPECT_GE (frees, 3);
     EXPECT_GE (probe.blockingCalls(), 3);
+}
+
+namespace
+{
+    struct alignas (64) Wide
+    {
+        float values[16];
+    };
+
+    constexpr std::align_val_t wideAlignment { alignof (Wide) };
+
+    // Keeps the compiler from pairing an allocation with its release and eliding both.
+    void* volatile heldBlock = nullptr;
+} // namespace
+
+// Each way memory goes back to the heap is seen on its own: the block is allocated before the
+// probe is armed and released while it is.
+TEST (RealtimeProbe, SeesEveryFormOfFree)
+{
+    if (! RealtimeProbe::isAvailable())
+        GTEST_SKIP() << "the sanitizer runtime owns the allocator";
+
+    struct Case
+    {
+        const char* what;
+        void* (*allocate)();
+        void (*release) (void*);
+        int frees;
+    };
+
+    const Case cases[] {
+        { "delete", [] () -> void* { return new int (1); }, [] (void* p) { delete static_cast<int*> (p); }, 1 },
+        { "delete[]", [] () -> void* { return new int[8]; }, [] (void* p) { delete[] static_cast<int*> (p); }, 1 },
+        { "delete, aligned", [] () -> void* { return new Wide(); }, [] (void* p) { delete static_cast<Wide*> (p); }, 1 },
+        { "delete[], aligned", [] () -> void* { return new Wide[2]; }, [] (void* p) { delete[] static_cast<Wide*> (p); }, 1 },
+        { "operator delete", [] { return ::operator new (16); }, [] (void* p) { ::operator delete (p); }, 1 },
+        { "operator delete, sized", [] { return ::operator new (16); }, [] (void* p) { ::operator delete (p, 16); }, 1 },
+        { "operator delete, nothrow", [] { return ::operator new (16); }, [] (void* p) { ::operator delete (p, std::nothrow); }, 1 },
+        { "operator delete[], sized", [] { return ::operator new[] (16); }, [] (void* p) { ::operator delete[] (p, 16); }, 1 },
+        { "operator delete[], nothrow", [] { return ::operator new[] (16); }, [] (void* p) { ::operator delete[] (p, std::nothrow); }, 1 },
+        { "operator delete, aligned", [] { return ::operator new (64, wideAlignment); },
+          [] (void* p) { ::operator delete (p, wideAlignment); }, 1 },
+        { "operator delete, sized and aligned", [] { return ::operator new (64, wideAlignment); },
+          [] (void* p) { ::operator delete (p, 64, wideAlignment); }, 1 },
+        { "operator delete, aligned and nothrow", [] { return ::operator new (64, wideAlignment); },
+          [] (void* p) { ::operator delete (p, wideAlignment, std::nothrow); }, 1 },
+        { "operator delete[], sized and aligned", [] { return ::operator new[] (64, wideAlignment); },
+          [] (void* p) { ::operator delete[] (p, 64, wideAlignment); }, 1 },
+        { "free", [] { return std::malloc (16); }, [] (void* p) { std::free (p); }, 1 },
+        { "free after calloc", [] { return std::calloc (4, 4); }, [] (void* p) { std::free (p); }, 1 },
+        { "free of null", [] () -> void* { return nullptr; }, [] (void* p) { std::free (p); }, 0 },
+        { "delete of null", [] () -> void* { return nullptr; }, [] (void* p) { ::operator delete (p); }, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        heldBlock = c.allocate();
+
+        RealtimeProbe probe;
+        c.release (heldBlock);
+
+        EXPECT_EQ (probe.frees(), c.frees);
+        EXPECT_EQ (probe.allocations(), 0);
+    }
 }
 
 class ProcessBlockRealtimeTest : public ProcessorFixture,
@@ -45,8 +114,8 @@ class ProcessBlockRealtimeTest : public ProcessorFixture,
 };
 
 // Every block is processed once before the probe is armed, so that first-use initialisation
-// of statics is not counted; from then on processBlock must neither allocate nor block.
-TEST_P (ProcessBlockRealtimeTest, ProcessBlockNeitherAllocatesNorBlocks)
+// of statics is not counted; from then on processBlock must neither allocate, free nor block.
+TEST_P (ProcessBlockRealtimeTest, ProcessBlockNeitherAllocatesFreesNorBlocks)
 {
     if (! RealtimeProbe::isAvailable())
         GTEST_SKIP() << "the sanitizer runtime owns the allocator";
@@ -68,6 +137,7 @@ TEST_P (ProcessBlockRealtimeTest, ProcessBlockNeitherAllocatesNorBlocks)
         RealtimeProbe probe;
         processor.processBlock (buffer, midi);
         EXPECT_EQ (probe.allocations(), 0) << GetParam();
+        EXPECT_EQ (probe.frees(), 0) << GetParam();
         EXPECT_EQ (probe.blockingCalls(), 0) << GetParam();
     }
 }
@@ -125,7 +195,7 @@ TEST_F (ProcessorFixture, ProcessBlockStaysRealtimeSafeWithTheEditorOpen)
     processor.processBlock (buffer, midi);
 
     std::atomic<bool> done { false };
-    int allocations = 0, blockingCalls = 0;
+    int allocations = 0, frees = 0, blockingCalls = 0;
 
     std::thread audio ([&]
     {
@@ -138,6 +208,7 @@ TEST_F (ProcessorFixture, ProcessBlockStaysRealtimeSafeWithTheEditorOpen)
         }
 
         allocations = probe.allocations();
+        frees = probe.frees();
         blockingCalls = probe.blockingCalls();
         done = true;
     });
@@ -157,5 +228,6 @@ TEST_F (ProcessorFixture, ProcessBlockStaysRealtimeSafeWithTheEditorOpen)
 
     audio.join();
     EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (frees, 0);
     EXPECT_EQ (blockingCalls, 0);
 }

@@ -182,7 +182,9 @@ TEST_F (KnobTest, ValueTextComesFromTheFunctionThenTheParameter)
 
 TEST_F (KnobTest, MissingParameterLeavesAWorkingDial)
 {
+    zavtest::FailedAssertions assertions; // JUCE's slider attachment asserts on an unknown ID
     auto knob = makeKnob ("no such parameter", 44, false, [] (float v) { return juce::String (v, 1); });
+    EXPECT_EQ (assertions.count(), zavtest::FailedAssertions::expected (1));
     auto& slider = sliderOf (*knob);
 
     EXPECT_FALSE (slider.isDoubleClickReturnEnabled());

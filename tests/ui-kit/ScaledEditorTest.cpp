@@ -352,7 +352,11 @@ TEST_F (ScaledEditorTest, UnwritableSettingsFolderLosesTheWidthQuietly)
     EXPECT_EQ (editor.getWidth(), 1100);
 
     editor.setSize (1320, 840);
-    editor.ticksPass (30);
+    {
+        zavtest::FailedAssertions assertions; // File::replaceWithText asserts when its temporary file fails
+        editor.ticksPass (30);
+        EXPECT_EQ (assertions.count(), zavtest::FailedAssertions::expected (1)) << "one write, not retried";
+    }
 
     EXPECT_FALSE (editor.sizeDirty) << "a failed write is not retried";
     EXPECT_FALSE (home.windowSizeFile().exists());

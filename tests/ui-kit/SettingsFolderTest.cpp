@@ -136,7 +136,11 @@ TEST_F (UiKitTest, UnwritableSettingsFolderIsIgnored)
     EXPECT_FALSE (home.settingsFolder().exists());
 
     zav::lightTheme = true;
-    zav::writeThemeFile();
+    {
+        zavtest::FailedAssertions assertions; // File::replaceWithText asserts when its temporary file fails
+        zav::writeThemeFile();
+        EXPECT_EQ (assertions.count(), zavtest::FailedAssertions::expected (1));
+    }
     zav::readThemeFile();
 
     EXPECT_TRUE (zav::lightTheme.load());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FailedAssertions.h"
 #include "TestHome.h"
 #include "ui-kit/Palette.h"
 

@@ -6,6 +6,7 @@
 #include "ParameterAccess.h"
 #include "UiKitFixture.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,27 @@ namespace widgettest
         return juce::String (c.x) + ", " + juce::String (c.y) + " buttons " + juce::String (buttons.getRawFlags());
     }
 
+    /** Releases the mouse over `control` at each position with each button, the parameter `id`
+        at 0 before each: a release inside sets it to 1 in one gesture, one outside sends nothing. */
+    inline void expectOnlyReleasesInsideSetTheParameter (juce::Component& control, ParameterProcessor& processor,
+                                                         const juce::String& id, const std::vector<ReleaseCase>& cases)
+    {
+        for (const auto& buttons : allButtons)
+        {
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE (describe (c, buttons));
+                processor.set (id, 0.0f);
+                GestureRecorder recorder (*processor.state.getParameter (id));
+
+                control.mouseUp (mouseAt (control, c.x, c.y, buttons));
+
+                EXPECT_EQ (processor.get (id), c.inside ? 1.0f : 0.0f);
+                EXPECT_EQ (recorder.events, c.inside ? oneGesture : noEvents);
+            }
+        }
+    }
+
     /** What a component's own paint asks for, children left out. */
     inline zavtest::RecordingContext recordPaint (juce::Component& component)
     {
@@ -148,6 +170,18 @@ namespace widgettest
     inline juce::Colour glyphColour (const std::vector<DrawOp>& glyphs)
     {
         return glyphs.empty() ? juce::Colours::transparentBlack : glyphs.front().colour();
+    }
+
+    /** Expects a painted rectangle to lie within `tolerance` of the expected one on every side.
+        Strokes come back as outlines flattened by JUCE, a few thousandths off the exact curve. */
+    inline void expectNear (juce::Rectangle<float> actual, juce::Rectangle<float> expected, const juce::String& what,
+                            float tolerance = 1.0e-3f)
+    {
+        const float differences[] { actual.getX() - expected.getX(), actual.getY() - expected.getY(),
+                                    actual.getWidth() - expected.getWidth(), actual.getHeight() - expected.getHeight() };
+
+        for (const auto d : differences)
+            EXPECT_LT (std::abs (d), tolerance) << what << ": " << actual.toString() << ", expected " << expected.toString();
     }
 
     /** An opaque window-background panel to put widgets on, as the editor's content is. */
