@@ -142,12 +142,12 @@ bool PresetManager::loadPresetFile (const juce::File& file)
 
     const auto document = parseXmlSafely (file.loadFileAsString());
 
-    if (document == nullptr || ! document->hasTagName ("ZAVPRESET"))
+    if (document == nullptr || ! document->getTagName().equalsIgnoreCase ("ZAVPRESET"))
         return false;
 
     for (auto* element : document->getChildIterator())
     {
-        if (! element->hasTagName ("P"))
+        if (! element->getTagName().equalsIgnoreCase ("P"))
             continue;
 
         auto* parameter = apvts.getParameter (element->getStringAttribute ("id"));

@@ -131,7 +131,7 @@ namespace
     bool isAcceptableState (const juce::MemoryBlock& block)
     {
         const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-        return xml != nullptr && xml->hasTagName ("ZAVVORN");
+        return xml != nullptr && xml->getTagName().equalsIgnoreCase ("ZAVVORN");
     }
 } // namespace
 

@@ -28,7 +28,7 @@ TEST (SafeXml, ReadsWhatTheParserReadsUpToSixtyFourLevels)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<ZAVPRESET product=\"ZAV-VORN\">\r\n  <P id=\"a_on\" v=\"1.0\"/>\r\n</ZAVPRESET>\r\n",
         "<!-- before --><?pi data?>\n<r a='single' b=\"with > and /> inside\" <!-- between --> c = \"spaced\" ><!-- </r> --></r>",
         "<r>text &lt;&gt;&amp;&quot;&apos;&#13;&#x41;&AMP; and > too<![CDATA[<a></r>]]><e/>< e2 /></r> trailing <junk",
-        "<r><a x=\"&#10;&#x1F600;\">caf\xc3\xa9</a></r>",
+        juce::String::fromUTF8 ("<r><a x=\"&#10;&#x1F600;\">caf\xc3\xa9</a></r>"),
         nested (64),
         nested (63, "<a x=\"1\">", "<b/>"), // the innermost empty element at level 64
     };
