@@ -107,9 +107,9 @@ void TypePicker::paint (juce::Graphics& g)
 
     const juce::Rectangle<float> body (0.5f, 0.5f, (float) juce::jmax (getWidth() - 1, 0), (float) juce::jmax (getHeight() - 1, 0));
 
-    g.setColour (palette[9]);
+    g.setColour (palette[zav::controlFill]);
     g.fillRoundedRectangle (body, cornerSize);
-    g.setColour (palette[3]);
+    g.setColour (palette[zav::outline]);
     g.drawRoundedRectangle (body, cornerSize, 1.0f);
 
     const juce::Rectangle<float> pill (body.getX() + pillInsetX, body.getY() + pillInsetY,
@@ -122,7 +122,7 @@ void TypePicker::paint (juce::Graphics& g)
     zav::drawTrackedText (g, typeNames[(size_t) shownIndex()], pill, zav::makeFont (nameHeight, 2), nameTracking,
                           juce::Justification::centred);
 
-    g.setColour (palette[1]);
+    g.setColour (palette[zav::secondaryText]);
     const auto cy = body.getCentreY();
     const auto left = body.getX() + arrowCentreInset;
     const auto right = body.getRight() - arrowCentreInset;

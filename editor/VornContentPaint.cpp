@@ -109,7 +109,7 @@ void VornContent::paint (juce::Graphics& g)
 
     const bool parallel = juce::roundToInt (processor.apvts.getRawParameterValue (ParameterIDs::routing)->load()) == 1;
     const auto& diagram = parallel ? parallelDiagram : serialDiagram;
-    g.setColour (zav::currentPalette()[1]);
+    g.setColour (zav::currentPalette()[zav::secondaryText]);
 
     for (const auto& line : diagram.lines)
         g.fillRect (line);
@@ -126,7 +126,7 @@ void VornContent::paintStaticLayer (juce::Graphics& g)
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
-    g.setColour (palette[10]);
+    g.setColour (palette[zav::windowBackground]);
     g.fillRect (0.0f, 0.0f, w, h);
 
     const auto glowA = accents.accent0.withAlpha ((juce::uint8) juce::roundToInt ((light ? 0.16 : 0.13) * 255.0));
@@ -140,7 +140,7 @@ void VornContent::paintStaticLayer (juce::Graphics& g)
     for (const auto& card : { screenCard, stageACard, stageBCard, routingCard, postCard })
         zav::drawPanel (g, card, cardRadius);
 
-    g.setColour (palette[1]);
+    g.setColour (palette[zav::secondaryText]);
     drawCaption (g, routingCaption, zav::makeFont (10.0f, 2), 3.0f);
 
     const auto smallCaptionFont = zav::makeFont (8.0f, 2);
@@ -152,14 +152,14 @@ void VornContent::paintStaticLayer (juce::Graphics& g)
     for (const auto& caption : postCaptions)
         drawCaption (g, caption, postFont, postCaptionTracking);
 
-    g.setColour (palette[3]);
+    g.setColour (palette[zav::outline]);
 
     for (const auto& separator : postSeparators)
         g.fillRect (separator);
 
     g.fillRect (0.0f, footerLineY, w, 1.0f);
 
-    g.setColour (palette[1]);
+    g.setColour (palette[zav::secondaryText]);
     const Rect footer { footerMargin, footerLineY, juce::jmax (w - 2.0f * footerMargin, 0.0f), footerHeight };
     zav::drawTrackedText (g, JucePlugin_Name "   v" JucePlugin_VersionString, footer,
                           zav::makeFont (footerFontHeight, 0), footerTracking, left);
@@ -168,7 +168,7 @@ void VornContent::paintStaticLayer (juce::Graphics& g)
 
 void VornContent::drawStageDescription (juce::Graphics& g, juce::Rectangle<float> card, bool on, int type)
 {
-    const auto colour = zav::currentPalette()[1];
+    const auto colour = zav::currentPalette()[zav::secondaryText];
     g.setColour (on ? colour : colour.withAlpha ((juce::uint8) 0x80));
 
     const auto text = typeDescriptions[(size_t) juce::jlimit (0, numDistortionTypes - 1, type)];

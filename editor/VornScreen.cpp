@@ -173,7 +173,7 @@ void VornScreen::paint (juce::Graphics& g)
     const auto h = (float) getHeight();
     const juce::Rectangle<float> bounds (0.0f, 0.0f, w, h);
 
-    g.setColour (palette[6]);
+    g.setColour (palette[zav::screenBackground]);
     g.fillRoundedRectangle (bounds, cornerSize);
 
     // Dark theme: a vignette that darkens towards the corners. Its radial gradient would cost a
@@ -186,7 +186,7 @@ void VornScreen::paint (juce::Graphics& g)
                            v.fillRoundedRectangle (bounds, cornerSize);
                        });
 
-    g.setColour (palette[3]);
+    g.setColour (palette[zav::outline]);
     g.drawRoundedRectangle ({ 0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f) }, cornerSize, 1.0f);
 
     const auto settings = processor.readSettings();
@@ -195,11 +195,11 @@ void VornScreen::paint (juce::Graphics& g)
     const float midY = ((h - historyBottomMargin) + historyTop) * 0.5f;
     const float halfH = ((h - historyBottomMargin) - historyTop) * 0.5f;
 
-    g.setColour (palette[7]);
+    g.setColour (palette[zav::screenGrid]);
     for (int i = 1; i < gridDivisions; ++i)
         g.fillRect (juce::Rectangle<float> ((float) i * plotW / (float) gridDivisions, 0.0f, 1.0f, h));
 
-    g.setColour (palette[0].withAlpha (centreLineAlpha));
+    g.setColour (palette[zav::mainText].withAlpha (centreLineAlpha));
     g.fillRect (juce::Rectangle<float> (0.0f, midY, plotW, 1.0f));
 
     if (historyCount > 0)
@@ -233,7 +233,7 @@ void VornScreen::paint (juce::Graphics& g)
     const auto accent0Text = light ? accents.accent0.interpolatedWith (juce::Colours::black, accent0Darkening) : accents.accent0;
     const auto accent1Text = light ? accents.accent1.interpolatedWith (juce::Colours::black, accent1Darkening) : accents.accent1;
 
-    g.setColour (palette[0]);
+    g.setColour (palette[zav::mainText]);
     drawChainTitle (g, chainTitle (settings), { textX, titleY, textWidth, titleHeight }, zav::makeFont (titleFontHeight, bold));
 
     // Both gains are loaded before the text is built.
@@ -244,7 +244,7 @@ void VornScreen::paint (juce::Graphics& g)
                           zav::makeFont (statusFontHeight, bold), statusTracking, juce::Justification::centredLeft);
 
     const auto captionFont = zav::makeFont (captionFontHeight, bold);
-    g.setColour (palette[1]);
+    g.setColour (palette[zav::secondaryText]);
     zav::drawTrackedText (g, "IN", { textX, h - captionBottom, 60.0f, captionHeight }, captionFont, captionTracking,
                           juce::Justification::centredLeft);
     g.setColour (accent1Text);
@@ -255,11 +255,11 @@ void VornScreen::paint (juce::Graphics& g)
     const juce::Rectangle<float> panel (px, panelY, panelWidth, juce::jmax (h - 2.0f * panelY, 0.0f));
     g.setColour ((light ? panelLight : panelDark).withAlpha (panelAlpha));
     g.fillRoundedRectangle (panel, panelCornerSize);
-    g.setColour (palette[3]);
+    g.setColour (palette[zav::outline]);
     g.drawRoundedRectangle (panel, panelCornerSize, 1.0f);
 
     const juce::Rectangle<float> plot (px + plotInset, plotY, plotWidth, juce::jmax (h - plotBottomMargin, 0.0f));
-    g.setColour (palette[0].withAlpha (axisAlpha));
+    g.setColour (palette[zav::mainText].withAlpha (axisAlpha));
     g.fillRect (juce::Rectangle<float> (plot.getX(), plot.getY() + plot.getHeight() * 0.5f, plot.getWidth(), 1.0f));
     g.fillRect (juce::Rectangle<float> (plot.getX() + plot.getWidth() * 0.5f, plot.getY(), 1.0f, plot.getHeight()));
 
@@ -268,13 +268,13 @@ void VornScreen::paint (juce::Graphics& g)
     drawTransferCurve (g, plot, settings.a, accents.accent0);
 
     const auto stageFont = zav::makeFont (stageCaptionFontHeight, bold);
-    g.setColour (settings.a.on ? accent0Text : palette[1]);
+    g.setColour (settings.a.on ? accent0Text : palette[zav::secondaryText]);
     zav::drawTrackedText (g, "A", { px + 10.0f, stageCaptionY, 20.0f, captionHeight }, stageFont, stageCaptionTracking,
                           juce::Justification::centredLeft);
-    g.setColour (settings.b.on ? accent1Text : palette[1]);
+    g.setColour (settings.b.on ? accent1Text : palette[zav::secondaryText]);
     zav::drawTrackedText (g, "B", { px + 26.0f, stageCaptionY, 20.0f, captionHeight }, stageFont, stageCaptionTracking,
                           juce::Justification::centredLeft);
-    g.setColour (palette[1]);
+    g.setColour (palette[zav::secondaryText]);
     zav::drawTrackedText (g, "CURVE", { px + panelWidth - 70.0f, stageCaptionY, 60.0f, captionHeight }, captionFont, captionTracking,
                           juce::Justification::centredRight);
 }

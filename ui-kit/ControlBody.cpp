@@ -12,10 +12,10 @@ namespace zav
         const juce::Rectangle<float> body (0.5f, 0.5f, (float) juce::jmax (component.getWidth() - 1, 0),
                                            (float) juce::jmax (component.getHeight() - 1, 0));
 
-        g.setColour (palette[9]);
+        g.setColour (palette[controlFill]);
         g.fillRoundedRectangle (body, cornerSize);
 
-        g.setColour (hoverOutline && component.isMouseOver() ? accentColours().accent0.withAlpha (hoverAlpha) : palette[3]);
+        g.setColour (hoverOutline && component.isMouseOver() ? accentColours().accent0.withAlpha (hoverAlpha) : palette[outline]);
         g.drawRoundedRectangle (body, cornerSize, 1.0f);
 
         return body;

@@ -150,7 +150,7 @@ namespace zav
                              light ? lightBackgroundBottom : darkBackgroundBottom, 0.0f, h, false });
         g.fillRect (0.0f, 0.0f, w, h);
 
-        g.setColour (palette[3]);
+        g.setColour (palette[outline]);
         g.fillRect (0.0f, h - 1.0f, w, 1.0f);
 
         juce::Path tab;
@@ -216,7 +216,7 @@ namespace zav
             g.fillPath (restPath, down);
         }
 
-        const auto textColour = light ? currentPalette()[0] : darkTitleColour;
+        const auto textColour = light ? currentPalette()[mainText] : darkTitleColour;
         g.setColour (textColour);
         g.fillPath (leadPath);
 

@@ -18,12 +18,12 @@ namespace zav
             float labelHeight, labelTracking, labelBoxHeight;
             float valueHeight;
             int valueWeight;
-            size_t valueColour;
+            PaletteEntry valueColour;
             float valueOffset, valueBoxHeight;
         };
 
-        constexpr TextStyle normalText { 11.0f, 2.0f, 16.0f, 12.5f, 0, 1, 17.0f, 16.0f };
-        constexpr TextStyle largeText { 13.0f, 3.0f, 18.0f, 20.0f, 1, 0, 20.0f, 24.0f };
+        constexpr TextStyle normalText { 11.0f, 2.0f, 16.0f, 12.5f, 0, secondaryText, 17.0f, 16.0f };
+        constexpr TextStyle largeText { 13.0f, 3.0f, 18.0f, 20.0f, 1, mainText, 20.0f, 24.0f };
     } // namespace
 
     Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, juce::String labelText,
@@ -85,14 +85,14 @@ namespace zav
         if (leftCaption.isNotEmpty())
         {
             const juce::Rectangle<float> captions (4.0f, y - 12.0f, width - 8.0f, 12.0f);
-            g.setColour (palette[1]);
+            g.setColour (palette[secondaryText]);
             g.setFont (makeFont (9.5f, 0));
             g.drawText (leftCaption, captions, juce::Justification::centredLeft, true);
             g.drawText (rightCaption, captions, juce::Justification::centredRight, true);
             y += 10.0f;
         }
 
-        g.setColour (palette[0]);
+        g.setColour (palette[mainText]);
         drawTrackedText (g, label, { 0.0f, y, width, style.labelBoxHeight }, makeFont (style.labelHeight, 2),
                          style.labelTracking, juce::Justification::centred);
 

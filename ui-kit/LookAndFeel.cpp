@@ -99,22 +99,22 @@ namespace zav
 
         const std::pair<int, juce::Colour> colourIds[] = {
             { juce::PopupMenu::backgroundColourId, fixedBackground },
-            { juce::PopupMenu::textColourId, p[0] },
+            { juce::PopupMenu::textColourId, p[mainText] },
             { juce::PopupMenu::highlightedBackgroundColourId, a0.withAlpha (light ? 0.18f : 0.22f) },
-            { juce::PopupMenu::highlightedTextColourId, p[0] },
-            { juce::PopupMenu::headerTextColourId, p[1] },
-            { juce::Label::textColourId, p[0] },
-            { juce::TextEditor::textColourId, p[0] },
-            { juce::TextEditor::backgroundColourId, p[9] },
-            { juce::TextEditor::outlineColourId, p[3] },
+            { juce::PopupMenu::highlightedTextColourId, p[mainText] },
+            { juce::PopupMenu::headerTextColourId, p[secondaryText] },
+            { juce::Label::textColourId, p[mainText] },
+            { juce::TextEditor::textColourId, p[mainText] },
+            { juce::TextEditor::backgroundColourId, p[controlFill] },
+            { juce::TextEditor::outlineColourId, p[outline] },
             { juce::TextEditor::focusedOutlineColourId, a0 },
             { juce::TextEditor::highlightColourId, a0.withAlpha ((juce::uint8) 0x59) },
             { juce::CaretComponent::caretColourId, a0 },
-            { juce::TextButton::textColourOffId, p[0] },
+            { juce::TextButton::textColourOffId, p[mainText] },
             { juce::TextButton::textColourOnId, white },
             { juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000) },
             { juce::AlertWindow::backgroundColourId, fixedBackground },
-            { juce::AlertWindow::textColourId, p[0] },
+            { juce::AlertWindow::textColourId, p[mainText] },
             { juce::AlertWindow::outlineColourId, a0 },
         };
 
@@ -158,7 +158,7 @@ namespace zav
         }
 
         const auto dark = isDark (button);
-        auto fill = dark ? darkControlFill : p[9];
+        auto fill = dark ? darkControlFill : p[controlFill];
 
         if (shouldDrawButtonAsHighlighted)
             fill = fill.interpolatedWith (accents.accent0, 0.08f);
@@ -167,7 +167,7 @@ namespace zav
         g.fillRoundedRectangle (b, 10.0f);
 
         const auto outline = shouldDrawButtonAsHighlighted ? accents.accent0.withAlpha (0.6f)
-                                                           : (dark ? darkButtonOutline : p[3]);
+                                                           : (dark ? darkButtonOutline : p[PaletteEntry::outline]);
         g.setColour (outline);
         g.drawRoundedRectangle (b, 10.0f, 1.0f);
     }
@@ -179,7 +179,7 @@ namespace zav
 
     void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
     {
-        g.setColour (isPrimary (button) || isDark (button) ? white : currentPalette()[0]);
+        g.setColour (isPrimary (button) || isDark (button) ? white : currentPalette()[mainText]);
         drawTrackedText (g, button.getButtonText(), button.getLocalBounds().toFloat(),
                          getTextButtonFont (button, button.getHeight()), 2.2f, juce::Justification::centred);
     }
@@ -251,7 +251,7 @@ namespace zav
             }
             else
             {
-                g.setColour (palette[11].withAlpha (a));
+                g.setColour (palette[knobTick].withAlpha (a));
                 g.drawLine (tick, tickThickness);
             }
         }
@@ -264,7 +264,7 @@ namespace zav
             return juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
         };
 
-        g.setColour (palette[12].withAlpha (a));
+        g.setColour (palette[knobTrack].withAlpha (a));
         g.strokePath (arc (centre, ra, sweepStart, sweepEnd), stroke (arcThickness));
 
         const auto w = bipolar ? 0.0f : sweepStart;

@@ -11,10 +11,24 @@ namespace zav
         thread (editor shell, theme switch); atomic so any thread reads a whole value. */
     extern std::atomic<bool> lightTheme;
 
-    /** 13 colours indexed 0..12:
-        0 main text, 1 secondary text, 2 dim detail, 3 outline, 4 panel top, 5 panel bottom,
-        6 screen background, 7 screen grid, 8 switch track off, 9 control fill,
-        10 window background, 11 knob tick, 12 knob track. */
+    /** The 13 entries of a palette; each value is the entry's index in the table. */
+    enum PaletteEntry : size_t
+    {
+        mainText = 0,
+        secondaryText,
+        dimDetail,
+        outline,
+        panelTop,
+        panelBottom,
+        screenBackground,
+        screenGrid,
+        switchTrackOff,
+        controlFill,
+        windowBackground,
+        knobTick,
+        knobTrack
+    };
+
     using Palette = std::array<juce::Colour, 13>;
 
     /** The table of the theme current at the time of the call. Take it once per paint. */

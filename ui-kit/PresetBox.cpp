@@ -72,13 +72,13 @@ namespace zav
 
         g.setFont (makeFont (12.0f, 0));
 
-        g.setColour (palette[1]);
+        g.setColour (palette[secondaryText]);
         g.drawText (caption, text, juce::Justification::centredLeft, true);
 
-        g.setColour (palette[0]);
+        g.setColour (palette[mainText]);
         g.drawText (presetName, nameArea, juce::Justification::centredLeft, true);
 
-        g.setColour (palette[1]);
+        g.setColour (palette[secondaryText]);
         drawArrow (g, text);
     }
 } // namespace zav

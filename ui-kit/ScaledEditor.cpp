@@ -90,7 +90,7 @@ namespace zav
 
     void ScaledEditor::paint (juce::Graphics& g)
     {
-        g.fillAll (currentPalette()[10]);
+        g.fillAll (currentPalette()[windowBackground]);
     }
 
     void ScaledEditor::resized()

@@ -90,7 +90,7 @@ namespace zav
             }
             else
             {
-                g.setColour (palette[1]);
+                g.setColour (palette[secondaryText]);
             }
 
             drawTrackedText (g, choices[i], segment, font, textTracking, juce::Justification::centred);

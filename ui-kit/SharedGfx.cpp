@@ -110,10 +110,10 @@ namespace zav
                                                      bounds.getWidth() + 4.0f, bounds.getHeight() + 4.0f),
                                 radius + 2.0f);
 
-        g.setGradientFill (juce::ColourGradient (p[4], 0.0f, bounds.getY(), p[5], 0.0f, bounds.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (p[panelTop], 0.0f, bounds.getY(), p[panelBottom], 0.0f, bounds.getBottom(), false));
         g.fillRoundedRectangle (bounds, radius);
 
-        g.setColour (p[3]);
+        g.setColour (p[outline]);
         g.drawRoundedRectangle (withSizeAtLeastZero (bounds.getX() + 0.5f, bounds.getY() + 0.5f,
                                                      bounds.getWidth() - 1.0f, bounds.getHeight() - 1.0f),
                                 radius, 1.0f);

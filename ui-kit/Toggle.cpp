@@ -53,16 +53,16 @@ namespace zav
         }
         else
         {
-            g.setColour (palette[8]);
+            g.setColour (palette[switchTrackOff]);
             g.fillRoundedRectangle (track, trackHeight * 0.5f);
-            g.setColour (palette[3]);
+            g.setColour (palette[outline]);
             g.drawRoundedRectangle (track.reduced (0.5f), trackHeight * 0.5f, 1.0f);
-            g.setColour (palette[2]);
+            g.setColour (palette[dimDetail]);
         }
 
         g.fillEllipse (isOn ? thumbOnX : thumbInset, track.getY() + thumbInset, thumbSize, thumbSize);
 
-        g.setColour (palette[0]);
+        g.setColour (palette[mainText]);
         const juce::Rectangle<float> labelArea (labelX, 0.0f, juce::jmax ((float) getWidth() - labelX, 0.0f), (float) getHeight());
         drawTrackedText (g, label, labelArea, makeFont (10.5f, 2), labelTracking, juce::Justification::centredLeft);
     }

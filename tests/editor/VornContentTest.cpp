@@ -326,7 +326,7 @@ namespace
             {
                 const auto found = fillsAt (fills, line);
                 ASSERT_EQ (found.size(), 1u) << line.toString();
-                EXPECT_EQ (found[0].colour(), zav::currentPalette()[1]);
+                EXPECT_EQ (found[0].colour(), zav::currentPalette()[zav::secondaryText]);
             }
 
             // Each block: a translucent body and an outline in its stage's accent.
@@ -348,7 +348,7 @@ namespace
     TEST_F (VornContentTest, StageCardsDescribeTheirTypeAndDimWhenOff)
     {
         const Rect descriptionA { 39, 501, 394, 20 }, descriptionB { 667, 501, 394, 20 };
-        const auto secondary = zav::currentPalette()[1];
+        const auto secondary = zav::currentPalette()[zav::secondaryText];
 
         struct Case
         {
@@ -399,7 +399,7 @@ namespace
             EXPECT_EQ (textIn (recording, area), text) << area.toString();
 
         const auto fills = recording.fills();
-        const auto outline = zav::currentPalette()[3];
+        const auto outline = zav::currentPalette()[zav::outline];
 
         for (const auto& line : { Rect { 374, 556, 1, 80 }, Rect { 726, 556, 1, 80 }, Rect { 0, 664, 1100, 1 } })
         {
@@ -417,7 +417,7 @@ namespace
             const auto fills = widgettest::recordPaint (content).fills();
             ASSERT_GE (fills.size(), 3u);
 
-            EXPECT_EQ (fills[0].colour(), zav::currentPalette()[10]);
+            EXPECT_EQ (fills[0].colour(), zav::currentPalette()[zav::windowBackground]);
 
             const auto& glowA = fills[1].fill;
             const auto& glowB = fills[2].fill;

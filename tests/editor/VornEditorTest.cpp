@@ -142,7 +142,7 @@ namespace
 
         EXPECT_TRUE (zav::lightTheme.load());
         const auto lightText = editor->getLookAndFeel().findColour (juce::Label::textColourId);
-        EXPECT_EQ (lightText, zav::currentPalette()[0]);
+        EXPECT_EQ (lightText, zav::currentPalette()[zav::mainText]);
         EXPECT_NE (lightText, darkText);
         EXPECT_GE (knobRepaints.wholeRepaints, 1);
         EXPECT_GE (boxRepaints.wholeRepaints, 1);

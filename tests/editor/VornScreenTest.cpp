@@ -211,7 +211,7 @@ TEST_F (VornScreenTest, NewScreenDrawsItsFrameGridPanelAndTextsButNoBars)
             expectNear (fills[next++].bounds, { 70.0f * (float) i, 0, 1, 138 }, "grid " + juce::String (i));
         }
 
-        EXPECT_EQ (fills[next].colour(), palette[0].withAlpha ((juce::uint8) 0x26));
+        EXPECT_EQ (fills[next].colour(), palette[zav::mainText].withAlpha ((juce::uint8) 0x26));
         expectNear (fills[next++].bounds, { 0, midY, plotW, 1 }, "centre line");
 
         EXPECT_TRUE (painted.inputBars.empty());
@@ -225,7 +225,7 @@ TEST_F (VornScreenTest, NewScreenDrawsItsFrameGridPanelAndTextsButNoBars)
 
         for (const auto& axis : { Rect (868, 69, 142, 1), Rect (939, 22, 1, 94) })
         {
-            EXPECT_EQ (fills[next].colour(), palette[0].withAlpha ((juce::uint8) 0x2e));
+            EXPECT_EQ (fills[next].colour(), palette[zav::mainText].withAlpha ((juce::uint8) 0x2e));
             expectNear (fills[next++].bounds, axis, "axis");
         }
 
@@ -305,13 +305,13 @@ TEST_F (VornScreenTest, TextsAndBarsTakeTheThemesColours)
         const auto painted = paintScreen (screen);
 
         ASSERT_EQ (painted.inputBars.size(), 1u); // found by the theme's input colour
-        EXPECT_EQ (glyphColour (painted.title), palette[0]);
+        EXPECT_EQ (glyphColour (painted.title), palette[zav::mainText]);
         EXPECT_EQ (glyphColour (painted.status), c.status);
-        EXPECT_EQ (glyphColour (painted.captionIn), palette[1]);
+        EXPECT_EQ (glyphColour (painted.captionIn), palette[zav::secondaryText]);
         EXPECT_EQ (glyphColour (painted.captionDriven), c.driven);
         EXPECT_EQ (glyphColour (painted.captionA), c.captionA);
         EXPECT_EQ (glyphColour (painted.captionB), c.captionB);
-        EXPECT_EQ (glyphColour (painted.captionCurve), palette[1]);
+        EXPECT_EQ (glyphColour (painted.captionCurve), palette[zav::secondaryText]);
         EXPECT_EQ (painted.strokesA.size(), c.aOn ? 2u : 0u);
         EXPECT_EQ (painted.strokesB.size(), c.bOn ? 2u : 0u);
     }
@@ -462,7 +462,7 @@ TEST_F (VornScreenTest, ChainTitleAndStatusLineFollowTheSettings)
         // The font has no arrow: it is stroked in the main text colour between the two names.
         std::vector<Rect> arrows;
         for (const auto& op : painted.fills)
-            if (op.colour() == zav::currentPalette()[0])
+            if (op.colour() == zav::currentPalette()[zav::mainText])
                 arrows.push_back (op.bounds);
 
         ASSERT_EQ (arrows.size(), c.title.contains (arrow) ? 1u : 0u);

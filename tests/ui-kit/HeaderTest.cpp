@@ -177,7 +177,7 @@ TEST_F (HeaderTest, BackgroundTabAndLinesAtTheDesignSize)
         EXPECT_EQ (background.fill.gradient->getColour (1).getARGB(), light ? 0x59ffffffu : 0x00000000u);
 
         EXPECT_EQ (fills[1].bounds, juce::Rectangle<float> (0, 91, 1100, 1));
-        EXPECT_EQ (fills[1].colour(), zav::currentPalette()[3]);
+        EXPECT_EQ (fills[1].colour(), zav::currentPalette()[zav::outline]);
 
         // The tab: (330, 0), (770, 0), (739, 92), (361, 92).
         const auto& tab = fills[2];
@@ -214,7 +214,7 @@ TEST_F (HeaderTest, TitlePiecesShadowAndHighlightedLetter)
         SCOPED_TRACE (light ? "light" : "dark");
         zav::lightTheme = light;
         const auto& accents = zav::accentColours();
-        const auto titleColour = light ? zav::currentPalette()[0] : juce::Colour (0xffe6e9f0);
+        const auto titleColour = light ? zav::currentPalette()[zav::mainText] : juce::Colour (0xffe6e9f0);
 
         // After background, line, tab, glow line and the logo image come the title's fills.
         const auto recording = recordPaint (header);

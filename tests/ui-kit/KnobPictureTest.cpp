@@ -36,13 +36,13 @@ namespace
         juce::Graphics g (image);
         const auto& p = zav::currentPalette();
 
-        g.fillAll (p[10]);
+        g.fillAll (p[zav::windowBackground]);
         zav::drawPanel (g, panel, 14.0f);
 
         for (const auto& k : knobs)
         {
             zav::drawKnob (g, k.bounds, k.p, k.bipolar, k.hovered, k.enabled);
-            g.setColour (p[0]);
+            g.setColour (p[zav::mainText]);
             zav::drawTrackedText (g, k.label, { k.bounds.getX() - 10.0f, k.bounds.getBottom() + 4.0f, k.bounds.getWidth() + 20.0f, 16.0f },
                                   zav::makeFont (11.0f, 2), 2.0f, juce::Justification::centred);
         }
@@ -92,7 +92,7 @@ TEST_F (UiKitTest, PaintedKnobsShowCapDotTicksAndGap)
                 // The tick straight up, lit in the middle accent colour or unlit in the tick colour.
                 const juce::Point<float> top { centre.x, centre.y - 0.94f * r };
                 const auto topLit = k.bipolar || k.p >= 0.5f;
-                const auto tickColour = topLit ? accents.accent0.interpolatedWith (accents.accent1, 0.5f) : zav::currentPalette()[11];
+                const auto tickColour = topLit ? accents.accent0.interpolatedWith (accents.accent1, 0.5f) : zav::currentPalette()[zav::knobTick];
                 EXPECT_LE (distance (pixel (image, top), tickColour), 6) << label;
             }
             else

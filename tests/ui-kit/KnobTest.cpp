@@ -224,7 +224,7 @@ TEST_F (KnobTest, TextsSitInTheirBoxesUnderTheDial)
 
         for (size_t i = 0; i < captions; ++i)
         {
-            EXPECT_EQ (glyphs[i].colour(), p[1]);
+            EXPECT_EQ (glyphs[i].colour(), p[zav::secondaryText]);
             EXPECT_FLOAT_EQ (glyphs[i].font.getHeight(), 9.5f);
             EXPECT_GT (glyphs[i].position.y, (float) c.size - 10.0f);
             EXPECT_LE (glyphs[i].position.y, (float) c.size + 2.0f);
@@ -241,7 +241,7 @@ TEST_F (KnobTest, TextsSitInTheirBoxesUnderTheDial)
             EXPECT_FLOAT_EQ (glyphs[i].font.getHeight(), font.getHeight()) << i;
             EXPECT_EQ (glyphs[i].font.getTypefaceStyle(), font.getTypefaceStyle()) << i;
             EXPECT_NEAR (glyphs[i].position.y, top + box * 0.5f + (font.getAscent() - font.getDescent()) * 0.5f, 0.6f) << i;
-            EXPECT_EQ (glyphs[i].colour(), isLabel ? p[0] : p[c.valueColour]) << i;
+            EXPECT_EQ (glyphs[i].colour(), isLabel ? p[zav::mainText] : p[c.valueColour]) << i;
         }
 
         // Both texts are centred horizontally on the knob, the label with its tracking.

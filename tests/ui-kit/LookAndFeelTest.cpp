@@ -39,7 +39,7 @@ namespace
                                .fills();
         const auto s = juce::jmin (bounds.getWidth(), bounds.getHeight());
         const auto ticks = s > 150.0f ? 41 : 27;
-        const auto unlitColour = zav::currentPalette()[11].withAlpha (enabled ? 1.0f : 0.45f);
+        const auto unlitColour = zav::currentPalette()[zav::knobTick].withAlpha (enabled ? 1.0f : 0.45f);
 
         KnobOps k;
         size_t i = 0;
@@ -330,8 +330,8 @@ TEST_F (UiKitTest, PlainAndDarkButtons)
             if (dark)
                 button.getProperties().set ("dark", false); // presence counts, not the value
 
-            const auto fill = dark ? juce::Colour (0xff0b1018) : p[9];
-            const auto outline = dark ? juce::Colour (0xff2c3444) : p[3];
+            const auto fill = dark ? juce::Colour (0xff0b1018) : p[zav::controlFill];
+            const auto outline = dark ? juce::Colour (0xff2c3444) : p[zav::outline];
 
             const auto idle = paintButton (lf, button, false, false);
             ASSERT_EQ (idle.background.size(), 2u);
@@ -347,7 +347,7 @@ TEST_F (UiKitTest, PlainAndDarkButtons)
             EXPECT_TRUE (sameFills (pressed.background, idle.background));
 
             ASSERT_FALSE (idle.text.empty());
-            EXPECT_EQ (idle.text[0].fill.colour, dark ? juce::Colour (0xffffffff) : p[0]);
+            EXPECT_EQ (idle.text[0].fill.colour, dark ? juce::Colour (0xffffffff) : p[zav::mainText]);
             EXPECT_FLOAT_EQ (idle.text[0].font.getHeight(), 10.0f); // 30 x 0.32 = 9.6, at least 10
             EXPECT_TRUE (idle.text[0].font.isBold());
         }
@@ -486,7 +486,7 @@ TEST_F (UiKitTest, KnobValueArcRunsFromItsStartToTheValue)
         const auto label = juce::String (c.bipolar ? "bipolar " : "unipolar ") + juce::String (c.p);
 
         // The track always covers the whole sweep and leaves the gap at the bottom.
-        EXPECT_EQ (k.track.colour(), zav::currentPalette()[12]);
+        EXPECT_EQ (k.track.colour(), zav::currentPalette()[zav::knobTrack]);
         EXPECT_TRUE (k.track.path.contains (onCircle (centre, -2.3f, ra)));
         EXPECT_TRUE (k.track.path.contains (onCircle (centre, 2.3f, ra)));
         EXPECT_FALSE (k.track.path.contains (onCircle (centre, juce::MathConstants<float>::pi, ra)));
@@ -629,7 +629,7 @@ TEST_F (UiKitTest, DisabledKnobFadesAllButShadowCapEdgeAndHighlight)
 
         EXPECT_EQ (off.tickOps[0].colour().getAlpha(), 32);  // glow 0.28 x 0.45
         EXPECT_EQ (off.tickOps[1].colour().getAlpha(), 115); // lit tick
-        EXPECT_EQ (off.tickOps.back().colour(), zav::currentPalette()[11].withAlpha ((juce::uint8) 115));
+        EXPECT_EQ (off.tickOps.back().colour(), zav::currentPalette()[zav::knobTick].withAlpha ((juce::uint8) 115));
         EXPECT_EQ (off.track.colour().getAlpha(), 115);
         EXPECT_EQ (gradientAlpha (off.valueArc[0]), 34);
         EXPECT_EQ (gradientAlpha (off.valueArc[1]), 113);

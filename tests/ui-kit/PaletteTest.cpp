@@ -46,7 +46,7 @@ TEST_F (UiKitTest, OnlyTheScreenGridIsTranslucent)
         for (size_t i = 0; i < palette.size(); ++i)
             EXPECT_TRUE (i == 7 || palette[i].getAlpha() == 0xff) << "entry " << i;
 
-        EXPECT_EQ (palette[7].getAlpha(), light ? 0x13 : 0x0e);
+        EXPECT_EQ (palette[zav::screenGrid].getAlpha(), light ? 0x13 : 0x0e);
     }
 }
 

@@ -318,8 +318,8 @@ TEST_F (ScaledEditorTest, PaintsTheWindowBackground)
             editor.paint (g);
         }
 
-        EXPECT_EQ (image.getPixelAt (20, 15), zav::currentPalette()[10]);
-        EXPECT_EQ (image.getPixelAt (39, 29), zav::currentPalette()[10]);
+        EXPECT_EQ (image.getPixelAt (20, 15), zav::currentPalette()[zav::windowBackground]);
+        EXPECT_EQ (image.getPixelAt (39, 29), zav::currentPalette()[zav::windowBackground]);
     }
 }
 

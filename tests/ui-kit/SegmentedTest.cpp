@@ -72,9 +72,9 @@ TEST_F (WidgetTest, RoutingSelectorGeometry)
     const auto fills = recordPaint (selector).fills();
     ASSERT_GE (fills.size(), 2u);
     expectNear (fills[0].bounds, { 0.5f, 0.5f, 157, 33 }, "background");
-    EXPECT_EQ (fills[0].colour(), p[9]);
+    EXPECT_EQ (fills[0].colour(), p[zav::controlFill]);
     expectNear (fills[1].bounds, { 0, 0, 158, 34 }, "outline", 0.01f); // 1-unit stroke around the background
-    EXPECT_EQ (fills[1].colour(), p[3]);
+    EXPECT_EQ (fills[1].colour(), p[zav::outline]);
 
     for (const auto index : { 0, 1 })
     {
@@ -88,7 +88,7 @@ TEST_F (WidgetTest, RoutingSelectorGeometry)
         expectNear (painted.highlights[0], segments[index], "segment");
         expectNear (painted.glows[0], segments[index].expanded (2.0f), "glow");
         EXPECT_EQ (painted.textColours[(size_t) index], juce::Colours::white);
-        EXPECT_EQ (painted.textColours[(size_t) (1 - index)], p[1]);
+        EXPECT_EQ (painted.textColours[(size_t) (1 - index)], p[zav::secondaryText]);
 
         // Each text is centred in its own segment.
         for (size_t i = 0; i < 2; ++i)

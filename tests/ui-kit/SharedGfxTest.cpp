@@ -199,14 +199,14 @@ TEST_F (UiKitTest, PanelPaintsShadowBodyOutlineAndHighlight)
         ASSERT_TRUE (fills[1].fill.isGradient());
         const auto& body = *fills[1].fill.gradient;
         EXPECT_FALSE (body.isRadial);
-        EXPECT_EQ (body.getColour (0), p[4]);
-        EXPECT_EQ (body.getColour (1), p[5]);
+        EXPECT_EQ (body.getColour (0), p[zav::panelTop]);
+        EXPECT_EQ (body.getColour (1), p[zav::panelBottom]);
         EXPECT_EQ (body.point1, juce::Point<float> (0.0f, 0.0f));
         EXPECT_EQ (body.point2, juce::Point<float> (0.0f, 50.0f));
         EXPECT_EQ (fills[1].bounds, juce::Rectangle<float> (0.0f, 0.0f, 100.0f, 50.0f));
 
         // A 1-unit stroke centred on (0.5, 0.5, 99, 49).
-        EXPECT_EQ (fills[2].colour(), p[3]);
+        EXPECT_EQ (fills[2].colour(), p[zav::outline]);
         EXPECT_EQ (fills[2].bounds, juce::Rectangle<float> (0.0f, 0.0f, 100.0f, 50.0f));
 
         EXPECT_EQ (fills[3].colour().getARGB(), light ? 0xffffffffu : 0x0affffffu);

@@ -63,12 +63,12 @@ TEST_F (WidgetTest, ToggleDrawsTrackThumbAndLabelWhereTheStageSwitchesNeedThem)
         EXPECT_EQ (isOnTrack (painted.shapes.front()), c.on);
         if (! c.on)
         {
-            EXPECT_EQ (painted.shapes[0].colour(), p[8]);
-            EXPECT_EQ (painted.shapes[1].colour(), p[3]);
+            EXPECT_EQ (painted.shapes[0].colour(), p[zav::switchTrackOff]);
+            EXPECT_EQ (painted.shapes[1].colour(), p[zav::outline]);
             expectNear (painted.shapes[1].bounds, c.track, "outline", 0.01f); // 1-unit stroke on the track reduced by 0.5
         }
         expectNear (painted.shapes.back().bounds, c.thumb, "thumb");
-        EXPECT_EQ (painted.shapes.back().colour(), c.on ? juce::Colours::white : p[2]);
+        EXPECT_EQ (painted.shapes.back().colour(), c.on ? juce::Colours::white : p[zav::dimDetail]);
 
         // The label starts at x 43 and is centred vertically, in the main text colour.
         const auto font = zav::makeFont (10.5f, 2);
@@ -76,7 +76,7 @@ TEST_F (WidgetTest, ToggleDrawsTrackThumbAndLabelWhereTheStageSwitchesNeedThem)
         EXPECT_FLOAT_EQ (painted.glyphs.front().position.x, 43.0f);
         EXPECT_NEAR (painted.glyphs.front().position.y, (float) c.height * 0.5f + (font.getAscent() - font.getDescent()) * 0.5f, 1.0e-3f);
         EXPECT_FLOAT_EQ (painted.glyphs.front().font.getHeight(), 10.5f);
-        EXPECT_EQ (glyphColour (painted.glyphs), p[0]);
+        EXPECT_EQ (glyphColour (painted.glyphs), p[zav::mainText]);
     }
 }
 

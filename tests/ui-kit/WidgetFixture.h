@@ -188,7 +188,7 @@ namespace widgettest
     class Backdrop : public juce::Component
     {
     public:
-        void paint (juce::Graphics& g) override { g.fillAll (zav::currentPalette()[10]); }
+        void paint (juce::Graphics& g) override { g.fillAll (zav::currentPalette()[zav::windowBackground]); }
     };
 
     /** Renders `component` with its children into an ARGB image at `scale`. */

@@ -129,16 +129,16 @@ TEST_F (WidgetTest, PresetBoxTexts)
     // cut short with an ellipsis before 121.5.
     ASSERT_GT (glyphs.size(), 6u);
     EXPECT_FLOAT_EQ (glyphs[0].position.x, 12.5f);
-    EXPECT_EQ (glyphs[0].colour(), p[1]);
+    EXPECT_EQ (glyphs[0].colour(), p[zav::secondaryText]);
     EXPECT_FLOAT_EQ (glyphs[0].font.getHeight(), 12.0f);
     EXPECT_FLOAT_EQ (glyphs[6].position.x, 66.5f);
-    EXPECT_EQ (glyphs[6].colour(), p[0]);
+    EXPECT_EQ (glyphs[6].colour(), p[zav::mainText]);
     EXPECT_LT (glyphs.back().position.x, 121.5f);
 
     // The arrow: a small triangle in the secondary colour against the text area's right end.
     const auto fills = recording.fills();
     ASSERT_EQ (fills.size(), 3u);
-    EXPECT_EQ (fills[2].colour(), p[1]);
+    EXPECT_EQ (fills[2].colour(), p[zav::secondaryText]);
     EXPECT_NEAR (fills[2].bounds.getRight(), 136.5f, 0.01f);
     EXPECT_NEAR (fills[2].bounds.getCentreY(), 17.0f, 0.01f);
     EXPECT_LT (fills[2].bounds.getWidth(), 8.0f);
@@ -162,9 +162,9 @@ TEST_F (WidgetTest, ControlBodiesAndTheOutlineWithoutHover)
         {
             const auto fills = recordPaint (*widget).fills();
             ASSERT_GE (fills.size(), 2u);
-            EXPECT_EQ (fills[0].colour(), p[9]);
+            EXPECT_EQ (fills[0].colour(), p[zav::controlFill]);
             EXPECT_EQ (fills[0].bounds, juce::Rectangle<float> (0.5f, 0.5f, (float) widget->getWidth() - 1.0f, 33.0f));
-            EXPECT_EQ (fills[1].colour(), p[3]);
+            EXPECT_EQ (fills[1].colour(), p[zav::outline]);
         }
     }
 }
