@@ -8,11 +8,14 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 // processBlock at 48 kHz, stereo, 512-sample blocks, against the bare 4x oversampler round trip
 // on the same block (the floor). Prints each case as a real-time factor (counter "rtf": audio
 // seconds per CPU second) and, at the end, a table of real-time factors and ratios to the floor,
-// from the fastest repetition of each case. On a shared machine, run for example
+// from the fastest repetition of each case, and the cost of automation over the same settings
+// held still. On a shared machine, run for example
 //   ZavVornBenchmarks --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
 
 namespace
@@ -21,6 +24,8 @@ namespace
     constexpr int blockSize = 512;
     constexpr double blockSeconds = blockSize / sampleRate;
     const std::string floorName = "Floor/Oversampler4xRoundTrip";
+    const std::string heldName = "Automation/Held";
+    const std::string movingName = "Automation/Moving";
     std::vector<std::string> caseNames; // in registration order, for the summary
 
     /** A voice-like test block: a harmonic tone with a little noise, about -12 dBFS. */
@@ -73,6 +78,58 @@ namespace
         setRealTimeFactor (state);
     }
 
+    /** Values written to the parameters before every block, cycling through the list: one
+        row per block, one value per parameter. */
+    struct Automation
+    {
+        std::vector<juce::String> parameterIDs;
+        std::vector<std::vector<float>> blocks;
+    };
+
+    void automationCase (benchmark::State& state, std::vector<ParameterValue> parameters, Automation automation)
+    {
+        VornProcessor processor;
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        for (const auto& p : parameters)
+            setParameter (processor, p.parameterID, p.value);
+
+        std::vector<juce::RangedAudioParameter*> targets;
+
+        for (const auto& id : automation.parameterIDs)
+            targets.push_back (processor.apvts.getParameter (id));
+
+        std::vector<std::vector<float>> normalised;
+
+        for (const auto& row : automation.blocks)
+        {
+            normalised.emplace_back();
+
+            for (size_t p = 0; p < targets.size(); ++p)
+                normalised.back().push_back (targets[p]->convertTo0to1 (row[p]));
+        }
+
+        const auto source = makeSource();
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        size_t block = 0;
+
+        for (auto _ : state)
+        {
+            const auto& row = normalised[block];
+            block = (block + 1) % normalised.size();
+
+            for (size_t p = 0; p < targets.size(); ++p)
+                targets[p]->setValueNotifyingHost (row[p]);
+
+            buffer.makeCopyOf (source, true);
+            processor.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        setRealTimeFactor (state);
+    }
+
     void oversamplerFloor (benchmark::State& state)
     {
         juce::ScopedNoDenormals noDenormals;
@@ -112,6 +169,33 @@ namespace
                                       { { "a_type", (float) type }, { "b_on", 1.0f } });
 
         registerProcessBlockCase ("ProcessBlock/Parallel", { { "routing", 1.0f }, { "b_on", 1.0f } });
+
+        for (int type = 0; type < numDistortionTypes; ++type)
+            registerProcessBlockCase (std::string ("ProcessBlock/Both_") + typeNames[(size_t) type],
+                                      { { "a_type", (float) type }, { "b_on", 1.0f }, { "b_type", (float) type } });
+
+        for (int type = 0; type < numDistortionTypes; ++type)
+            registerProcessBlockCase (std::string ("ProcessBlock/Parallel_") + typeNames[(size_t) type],
+                                      { { "a_type", (float) type }, { "b_on", 1.0f }, { "b_type", (float) type }, { "routing", 1.0f } });
+
+        // Stage A's drive and the input gain sweep a triangle, one step per block, while the
+        // routing flips every block; the held case writes the same parameters, unchanged.
+        Automation moving { { "a_drive", "input", "routing" }, {} };
+
+        for (int step = 0; step < 64; ++step)
+        {
+            const float ramp = (float) (step < 32 ? step : 64 - step) / 32.0f;
+            moving.blocks.push_back ({ 20.0f + 60.0f * ramp, -6.0f + 12.0f * ramp, (float) (step % 2) });
+        }
+
+        const Automation held { moving.parameterIDs, { { 40.0f, 0.0f, 0.0f } } };
+        const std::vector<ParameterValue> bothOn { { "b_on", 1.0f } };
+
+        for (const auto& [name, automation] : { std::pair { heldName, held }, std::pair { movingName, moving } })
+        {
+            caseNames.push_back (name);
+            benchmark::RegisterBenchmark (name.c_str(), automationCase, bothOn, automation);
+        }
     }
 
     /** The console report, then every case's CPU time as a multiple of the floor's. */
@@ -154,6 +238,12 @@ namespace
                 if (found != fastest.end())
                     std::printf ("%-34s %12.1f %12.2f\n", name.c_str(), blockSeconds / found->second, found->second / floor->second);
             }
+
+            const auto held = fastest.find (heldName);
+            const auto moving = fastest.find (movingName);
+
+            if (held != fastest.end() && moving != fastest.end())
+                std::printf ("\n%-34s %12s %12.3f\n", "automation over held", "", moving->second / held->second);
         }
 
     private:
