@@ -30,7 +30,7 @@ namespace
         if (! s.on)
             return v;
 
-        const float y = s.type == (int) DistortionType::radio ? floatTanh (v * 0.7f * gain * 1.5f)
+        const float y = s.type == (int) DistortionType::radio ? floatmath::tanh (v * 0.7f * gain * 1.5f)
                                                               : DistortionEngine::waveshape (s.type, v, gain, s.shape);
         return (y - v) * s.mix + v;
     }

@@ -180,7 +180,7 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
 
             if (envelope > 0.0f)
             {
-                level = std::max (20.0f * std::log10 (envelope), -100.0f);
+                level = std::max (20.0f * floatmath::log10 (envelope), -100.0f);
 
                 // The average only follows an audible voice, and starts from its first level.
                 if (level > -50.0f)

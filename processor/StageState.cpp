@@ -106,18 +106,19 @@ inline bool StageState::advanceFade (const StageSettings& s)
     return mixSmoothed < silentMix && ! s.on;
 }
 
+inline float StageState::radioInput (float x, const Coefficients& c)
+{
+    const auto out = svfStep (x, radioIc1, radioIc2, c.radioBand);
+    return out.band * c.radioBand.k * 1.6f; // unity gain at the centre, times 1.6
+}
+
 template <int type>
 inline float StageState::curveSample (float x, float gain, const Coefficients& c)
 {
-    float shaperInput = x;
-
     if constexpr (type == radio)
-    {
-        const auto out = svfStep (x, radioIc1, radioIc2, c.radioBand);
-        shaperInput = out.band * c.radioBand.k * 1.6f; // unity gain at the centre, times 1.6
-    }
-
-    return c.curve.apply<type> (shaperInput, gain);
+        return c.curve.apply<type> (radioInput (x, c), gain);
+    else
+        return c.curve.apply<type> (x, gain);
 }
 
 template <int type>
@@ -191,13 +192,15 @@ template <int type>
 void StageState::processOnPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
                                 const StageSettings& s, float driveGain, const float* dynamicGain)
 {
-    // Local copies keep the states in registers. The curves come first, then the recursive
-    // filters of both channels side by side: the same operations per sample, but independent
-    // chains no longer wait on each other.
+    // Local copies keep the states and settings in registers. Per run of samples: the gains,
+    // then each channel's curve as one vectorised loop (after RADIO's band-pass, which is
+    // recursive), then the recursive filters of both channels side by side. The same
+    // operations per sample as processSample, in an order that lets independent work overlap.
     StageState l = left, r = right;
-    const Coefficients c (s, left.rate);
+    const StageSettings settings = s;
+    const Coefficients c (settings, left.rate);
     constexpr int runLength = 128;
-    float curveL[runLength], curveR[runLength];
+    float gain[runLength], inputL[runLength], inputR[runLength], curveL[runLength], curveR[runLength];
 
     for (int begin = 0; begin < numSamples; begin += runLength)
     {
@@ -206,15 +209,30 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
         float* const xr = rightData + begin;
 
         for (int k = 0; k < count; ++k)
-            curveL[k] = l.curveSample<type> (xl[k], dynamicGain[(begin + k) / oversamplingFactor] * driveGain, c);
+            gain[k] = dynamicGain[(begin + k) / oversamplingFactor] * driveGain;
 
-        for (int k = 0; k < count; ++k)
-            curveR[k] = r.curveSample<type> (xr[k], dynamicGain[(begin + k) / oversamplingFactor] * driveGain, c);
+        const float* shaperL = xl;
+        const float* shaperR = xr;
+
+        if constexpr (type == radio)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                inputL[k] = l.radioInput (xl[k], c);
+                inputR[k] = r.radioInput (xr[k], c);
+            }
+
+            shaperL = inputL;
+            shaperR = inputR;
+        }
+
+        c.curve.applyBlock<type> (shaperL, gain, curveL, count);
+        c.curve.applyBlock<type> (shaperR, gain, curveR, count);
 
         for (int k = 0; k < count; ++k)
         {
-            l.advanceFade (s); // never silent while on
-            r.advanceFade (s);
+            l.advanceFade (settings); // never silent while on
+            r.advanceFade (settings);
             xl[k] = l.finishSample<type> (xl[k], curveL[k], c);
             xr[k] = r.finishSample<type> (xr[k], curveR[k], c);
         }

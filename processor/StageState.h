@@ -51,6 +51,9 @@ private:
         sample passes untouched. */
     bool advanceFade (const StageSettings& s);
 
+    /** RADIO's band-pass: the curve's input for stage input x. */
+    float radioInput (float x, const Coefficients& c);
+
     /** Steps that lead to the transfer curve: RADIO's band-pass and the curve itself. */
     template <int type>
     float curveSample (float x, float gain, const Coefficients& c);
