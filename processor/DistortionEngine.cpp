@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -52,6 +51,7 @@ void DistortionEngine::prepare (double newSampleRate, int newNumChannels, int ne
     wetBuffer.setSize (2, maxBlock);
     safeBuffer.setSize (2, maxBlock);
     dynamicGain.assign ((size_t) maxBlock, 1.0f);
+    autoGainLinear.assign ((size_t) maxBlock, 1.0f);
     parallelBuffer.assign ((size_t) (2 * maxBlock * oversamplingFactor), 0.0f);
 
     const int ringSize = juce::nextPowerOfTwo (maxBlock + latencySamples + ringHeadroom);
@@ -152,10 +152,11 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
     const float gainB = dbToGain (36.0f * juce::jlimit (0.0f, 1.0f, settings.b.drive));
     const float dynamicAmount = juce::jlimit (0.0f, 1.0f, settings.dynamic);
 
-    // Pass 1 at the host rate, as two loops over the same samples: the level detector with
-    // the dynamic drive, then the input gain, ring writes and vocal-safe split. The two share
-    // nothing but the input, and the second loop runs without library calls. The state lives
-    // in locals: the buffers written cannot alias them.
+    // Pass 1 at the host rate: the level detector with the dynamic drive, then the input gain,
+    // ring writes and vocal-safe split. The detector runs as four loops over dynamicGain: the
+    // two recursive ones (envelope, long-term average) without library calls, the dB
+    // conversions between them vectorised. The state lives in locals: the buffers written
+    // cannot alias them.
     float* const wet[2] = { wetBuffer.getWritePointer (0), wetBuffer.getWritePointer (1) };
     float* const safe[2] = { safeBuffer.getWritePointer (0), safeBuffer.getWritePointer (1) };
     float* const dry[2] = { dryDelay[0].data(), dryDelay[1].data() };
@@ -164,48 +165,47 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
 
     {
         float envelope = levelEnvelope;
-        float average = averageLevelDb;
-        float dynamicOffsetDb = dynamicDb;
-
-        // dbToGain is pure: a repeated offset (dynamic 0, or pinned at +-8 dB) reuses the last gain.
-        float lastOffsetDb = std::numeric_limits<float>::quiet_NaN();
-        float lastOffsetGain = 1.0f;
 
         for (int i = 0; i < n; ++i)
         {
             const float m = std::abs ((left[i] + right[i]) * 0.5f);
             envelope += (m - envelope) * (m > envelope ? attackCoef : releaseCoef);
-
-            float level = -100.0f;
-
-            if (envelope > 0.0f)
-            {
-                level = std::max (20.0f * floatmath::log10 (envelope), -100.0f);
-
-                // The average only follows an audible voice, and starts from its first level.
-                if (level > -50.0f)
-                {
-                    if (average < -49.0f)
-                        average = level;
-                    else
-                        average += (level - average) * averageCoef;
-                }
-            }
-
-            dynamicOffsetDb = dynamicAmount * 8.0f * juce::jlimit (-1.0f, 1.0f, (level - average) / 10.0f);
-
-            if (! (dynamicOffsetDb == lastOffsetDb))
-            {
-                lastOffsetDb = dynamicOffsetDb;
-                lastOffsetGain = dbToGain (dynamicOffsetDb);
-            }
-
-            dynamic[i] = lastOffsetGain;
+            dynamic[i] = envelope;
         }
 
         levelEnvelope = envelope;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float e = dynamic[i];
+            dynamic[i] = e > 0.0f ? std::max (20.0f * floatmath::log10 (e), -100.0f) : -100.0f;
+        }
+
+        float average = averageLevelDb;
+        float dynamicOffsetDb = dynamicDb;
+
+        for (int i = 0; i < n; ++i)
+        {
+            // The average only follows an audible voice, and starts from its first level.
+            const float level = dynamic[i];
+
+            if (level > -50.0f)
+            {
+                if (average < -49.0f)
+                    average = level;
+                else
+                    average += (level - average) * averageCoef;
+            }
+
+            dynamicOffsetDb = dynamicAmount * 8.0f * juce::jlimit (-1.0f, 1.0f, (level - average) / 10.0f);
+            dynamic[i] = dynamicOffsetDb;
+        }
+
         averageLevelDb = average;
         dynamicDb = dynamicOffsetDb;
+
+        for (int i = 0; i < n; ++i)
+            dynamic[i] = dbToGain (dynamic[i]);
     }
 
     {
@@ -319,9 +319,33 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
         SvfState lowCut[2] = { lowCutSvf[0], lowCutSvf[1] };
         SvfState highCut[2] = { highCutSvf[0], highCutSvf[1] };
 
-        // The smoothed auto gain settles on a fixed value; its gain is then reused.
-        float lastAutoGainDb = std::numeric_limits<float>::quiet_NaN();
-        float lastAutoGain = 1.0f;
+        // The smoothed auto gain and, where it is on, its linear gain for every sample: one
+        // conversion when the smoothing has settled (it then stays), else a vectorised loop.
+        float* const autoGain = autoGainLinear.data();
+        const bool autoGainSettled = autoGainDbNow + (autoGainTarget - autoGainDbNow) * autoGainCoef == autoGainDbNow;
+
+        if (! autoGainOn)
+        {
+            std::fill (autoGain, autoGain + n, 1.0f);
+
+            for (int i = 0; i < n; ++i)
+                autoGainDbNow += (autoGainTarget - autoGainDbNow) * autoGainCoef;
+        }
+        else if (autoGainSettled)
+        {
+            std::fill (autoGain, autoGain + n, dbToGain (autoGainDbNow));
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                autoGainDbNow += (autoGainTarget - autoGainDbNow) * autoGainCoef;
+                autoGain[i] = autoGainDbNow;
+            }
+
+            for (int i = 0; i < n; ++i)
+                autoGain[i] = dbToGain (autoGain[i]);
+        }
 
         for (int i = 0; i < n; ++i)
         {
@@ -334,15 +358,7 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
             safeRing[0][w] = safe[0][i];
             safeRing[1][w] = safe[1][i];
 
-            autoGainDbNow += (autoGainTarget - autoGainDbNow) * autoGainCoef;
-
-            if (autoGainOn && ! (autoGainDbNow == lastAutoGainDb))
-            {
-                lastAutoGainDb = autoGainDbNow;
-                lastAutoGain = dbToGain (autoGainDbNow);
-            }
-
-            const float ag = autoGainOn ? lastAutoGain : 1.0f;
+            const float ag = autoGain[i];
             float out[2];
 
             for (int c = 0; c < 2; ++c)
