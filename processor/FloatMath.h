@@ -116,8 +116,8 @@ namespace floatmath
             return twoToThe (shifted) * p;
         }
 
-        /** log2 of a float x > 0 (subnormals included), relative error below 2^-34; -1e5 for 0,
-            1e5 for infinity, NaN for NaN and x < 0. The special cases are chosen on the bits, so
+        /** log2 of a float x > 0 (subnormals included), relative error below 2^-34; -1e300 for 0,
+            1e300 for infinity, NaN for NaN and x < 0. The special cases are chosen on the bits, so
             that the one path below stays free of branches.
             x = 2^k m with m in [sqrt 0.5, sqrt 2); ln m = 2 atanh s with s = (m - 1) / (m + 1). */
         inline double log2OfFloat (float x) noexcept
@@ -134,7 +134,7 @@ namespace floatmath
             const std::uint32_t mantissaBits = invalid ? 0x7fc00000u : ((bits & 0x007fffffu) | 0x3f800000u);
             const bool high = mantissaBits > 0x3fb504f3u && ! invalid;
             const int exponent = (int) (bits >> 23) - 127 + (high ? 1 : 0) - (subnormal ? 24 : 0);
-            const int k = zero ? -100000 : (infinite ? 100000 : exponent);
+            const double k = zero ? -1.0e300 : (infinite ? 1.0e300 : (double) exponent);
             const double m = (double) floatOf (mantissaBits) * (high ? 0.5 : 1.0);
 
             // |s| <= 0.1716: the atanh series to s^11 leaves a remainder below 2^-34 x s.
@@ -148,7 +148,7 @@ namespace floatmath
             const double p = (a0 + s4 * a1) + (s4 * s4) * a2;
 
             constexpr double twoOverLn2 = 2.88539008177792681472;
-            return (double) k + s * p * twoOverLn2;
+            return k + s * p * twoOverLn2;
         }
 
     } // namespace detail
@@ -167,14 +167,14 @@ namespace floatmath
     /** x^y for x >= 0 (0, subnormals and infinity included) and finite y; NaN for x < 0 or NaN. */
     inline float pow (float x, float y) noexcept
     {
-        // 0 and infinity have logarithms of -1e5 and 1e5: the power then runs out of the float
-        // range by the sign of y, and y = 0 gives 1.
+        // 0 and infinity have logarithms of -1e300 and 1e300: the power then runs out of the
+        // float range by the sign of y, and y = 0 gives 1.
         const double t = (double) y * detail::log2OfFloat (x);
         const double limited = t < -200.0 ? -200.0 : (t > 200.0 ? 200.0 : t);
         return (float) detail::exp2Limited (limited);
     }
 
-    /** log10 (x) for x > 0 (subnormals and infinity included); NaN for x < 0 or NaN. */
+    /** log10 (x) for x >= 0 (subnormals and infinity included); NaN for x < 0 or NaN. */
     inline float log10 (float x) noexcept
     {
         constexpr double log10Of2 = 0.301029995663981198017;
