@@ -24,6 +24,13 @@ namespace
     {
         return 1.0f - std::exp (-1.0f / (rate * seconds));
     }
+
+    /** True when a smoothing step would leave value where it is, as it then stays: the
+        loops below skip such steps, with the same results. */
+    bool settled (float value, float target, float coef)
+    {
+        return value + (target - value) * coef == value;
+    }
 } // namespace
 
 DistortionEngine::DistortionEngine() = default;
@@ -215,13 +222,19 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
         SvfState preHighPass[2] = { preHighPassSvf[0], preHighPassSvf[1] };
         SvfState split[2] = { vocalSafeSvf[0], vocalSafeSvf[1] };
 
+        const bool inputGainMoves = ! settled (inputGain, inTarget, smoothCoef);
+        const bool vocalSafeMoves = ! settled (vocalSafeAmount, vsTarget, smoothCoef);
+
         for (int i = 0; i < n; ++i)
         {
             const float l = left[i];
             const float r = right[i];
 
-            inputGain += (inTarget - inputGain) * smoothCoef;
-            vocalSafeAmount += (vsTarget - vocalSafeAmount) * smoothCoef;
+            if (inputGainMoves)
+                inputGain += (inTarget - inputGain) * smoothCoef;
+
+            if (vocalSafeMoves)
+                vocalSafeAmount += (vsTarget - vocalSafeAmount) * smoothCoef;
 
             peak = std::max ({ peak, std::abs (l), std::abs (r) });
 
@@ -322,13 +335,13 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
         // The smoothed auto gain and, where it is on, its linear gain for every sample: one
         // conversion when the smoothing has settled (it then stays), else a vectorised loop.
         float* const autoGain = autoGainLinear.data();
-        const bool autoGainSettled = autoGainDbNow + (autoGainTarget - autoGainDbNow) * autoGainCoef == autoGainDbNow;
+        const bool autoGainSettled = settled (autoGainDbNow, autoGainTarget, autoGainCoef);
 
         if (! autoGainOn)
         {
             std::fill (autoGain, autoGain + n, 1.0f);
 
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < n && ! autoGainSettled; ++i)
                 autoGainDbNow += (autoGainTarget - autoGainDbNow) * autoGainCoef;
         }
         else if (autoGainSettled)
@@ -347,10 +360,16 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
                 autoGain[i] = dbToGain (autoGain[i]);
         }
 
+        const bool mixMoves = ! settled (mix, mixTarget, smoothCoef);
+        const bool outputGainMoves = ! settled (outputGain, outTarget, smoothCoef);
+
         for (int i = 0; i < n; ++i)
         {
-            mix += (mixTarget - mix) * smoothCoef;
-            outputGain += (outTarget - outputGain) * smoothCoef;
+            if (mixMoves)
+                mix += (mixTarget - mix) * smoothCoef;
+
+            if (outputGainMoves)
+                outputGain += (outTarget - outputGain) * smoothCoef;
 
             const int w = (writePos + i) & mask;
             const int rd = (writePos + i - latencySamples) & mask;

@@ -35,6 +35,12 @@ struct StageState::Coefficients
     float crushSteps = 1.0f;
     float tapeCoef = 1.0f;
 
+    /** The FUZZ gate's target for an envelope: closed below half the threshold, open at it. */
+    float gateTarget (float envelope) const
+    {
+        return gateEnabled ? std::clamp ((envelope - gateHalf) / gateDivisor, 0.0f, 1.0f) : 1.0f;
+    }
+
     Coefficients (const StageSettings& s, double rate)
         : curve (TransferCurve::forType (s.type, s.shape))
     {
@@ -112,6 +118,12 @@ inline float StageState::radioInput (float x, const Coefficients& c)
     return out.band * c.radioBand.k * 1.6f; // unity gain at the centre, times 1.6
 }
 
+inline bool StageState::fadeSettled (const StageSettings& s) const
+{
+    const float target = s.on ? s.mix : 0.0f;
+    return ! (mixSmoothed < 0.0f) && mixSmoothed + (target - mixSmoothed) * mixFadeStep == mixSmoothed;
+}
+
 template <int type>
 inline float StageState::curveSample (float x, float gain, const Coefficients& c)
 {
@@ -121,18 +133,23 @@ inline float StageState::curveSample (float x, float gain, const Coefficients& c
         return c.curve.apply<type> (x, gain);
 }
 
-template <int type>
-inline float StageState::finishSample (float x, float y, const Coefficients& c)
+inline float StageState::followGate (float x)
 {
-    if constexpr (type == fuzz)
-    {
-        // The gate listens to the stage input, not to the shaped signal.
-        const float level = std::abs (x);
-        gateEnvelope += (level - gateEnvelope) * (level > gateEnvelope ? gateAttackCoef : gateReleaseCoef);
-        const float target = c.gateEnabled ? std::clamp ((gateEnvelope - c.gateHalf) / c.gateDivisor, 0.0f, 1.0f) : 1.0f;
-        gateGain += (target - gateGain) * gateStep;
-    }
+    // The gate listens to the stage input, not to the shaped signal.
+    const float level = std::abs (x);
+    gateEnvelope += (level - gateEnvelope) * (level > gateEnvelope ? gateAttackCoef : gateReleaseCoef);
+    return gateEnvelope;
+}
 
+inline float StageState::moveGate (float target)
+{
+    gateGain += (target - gateGain) * gateStep;
+    return gateGain;
+}
+
+template <int type>
+inline float StageState::filterSample (float x, float y, float gate, const Coefficients& c)
+{
     if constexpr (type == crush)
     {
         if (++holdCounter >= c.holdLength)
@@ -151,7 +168,7 @@ inline float StageState::finishSample (float x, float y, const Coefficients& c)
     }
 
     if constexpr (type == fuzz)
-        y *= gateGain;
+        y *= gate;
 
     dcLow += (y - dcLow) * dcCoef;
     const float hp = y - dcLow;
@@ -160,6 +177,15 @@ inline float StageState::finishSample (float x, float y, const Coefficients& c)
     const float wet = c.lowGain * toneLow + c.highGain * (hp - toneLow);
 
     return x + (wet - x) * mixSmoothed;
+}
+
+template <int type>
+inline float StageState::finishSample (float x, float y, const Coefficients& c)
+{
+    if constexpr (type == fuzz)
+        return filterSample<type> (x, y, moveGate (c.gateTarget (followGate (x))), c);
+    else
+        return filterSample<type> (x, y, 1.0f, c);
 }
 
 float StageState::processSample (float x, const StageSettings& s, float gain)
@@ -194,13 +220,13 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
 {
     // Local copies keep the states and settings in registers. Per run of samples: the gains,
     // then each channel's curve as one vectorised loop (after RADIO's band-pass, which is
-    // recursive), then the recursive filters of both channels side by side. The same
+    // recursive), FUZZ's gate, then the recursive filters of both channels side by side. The same
     // operations per sample as processSample, in an order that lets independent work overlap.
     StageState l = left, r = right;
     const StageSettings settings = s;
     const Coefficients c (settings, left.rate);
     constexpr int runLength = 128;
-    float gain[runLength], inputL[runLength], inputR[runLength], curveL[runLength], curveR[runLength];
+    float gain[runLength], inputL[runLength], inputR[runLength], curveL[runLength], curveR[runLength], gateL[runLength], gateR[runLength];
 
     for (int begin = 0; begin < numSamples; begin += runLength)
     {
@@ -229,12 +255,42 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
         c.curve.applyBlock<type> (shaperL, gain, curveL, count);
         c.curve.applyBlock<type> (shaperR, gain, curveR, count);
 
+        if constexpr (type == fuzz)
+        {
+            // The gate follows the stage input alone: its two recursive steps in loops of their
+            // own, the division between them vectorised.
+            for (int k = 0; k < count; ++k)
+            {
+                gateL[k] = l.followGate (xl[k]);
+                gateR[k] = r.followGate (xr[k]);
+            }
+
+            for (int k = 0; k < count; ++k)
+            {
+                gateL[k] = c.gateTarget (gateL[k]);
+                gateR[k] = c.gateTarget (gateR[k]);
+            }
+
+            for (int k = 0; k < count; ++k)
+            {
+                gateL[k] = l.moveGate (gateL[k]);
+                gateR[k] = r.moveGate (gateR[k]);
+            }
+        }
+
+        // A settled fade no longer moves: the steps are skipped, with the same results.
+        const bool fading = ! (l.fadeSettled (settings) && r.fadeSettled (settings));
+
         for (int k = 0; k < count; ++k)
         {
-            l.advanceFade (settings); // never silent while on
-            r.advanceFade (settings);
-            xl[k] = l.finishSample<type> (xl[k], curveL[k], c);
-            xr[k] = r.finishSample<type> (xr[k], curveR[k], c);
+            if (fading)
+            {
+                l.advanceFade (settings); // never silent while on
+                r.advanceFade (settings);
+            }
+
+            xl[k] = l.filterSample<type> (xl[k], curveL[k], type == fuzz ? gateL[k] : 1.0f, c);
+            xr[k] = r.filterSample<type> (xr[k], curveR[k], type == fuzz ? gateR[k] : 1.0f, c);
         }
     }
 
