@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 // The signal path's tanh, pow, log10 and atan against long double references: the error in
@@ -181,8 +182,8 @@ namespace
     }
 } // namespace
 
-// The block loops run vectorised (and, where the processor has it, in AVX2); they must give
-// the per-sample curve's bits for every input.
+// The block loops run vectorised, in the base instruction set and, where the processor has
+// them, in AVX2 and AVX-512; every path must give the per-sample curve's bits for every input.
 TEST (FloatMath, CurveBlocksGiveTheBitsOfThePerSampleCurve)
 {
     const auto x = curveInputs();
@@ -196,19 +197,35 @@ TEST (FloatMath, CurveBlocksGiveTheBitsOfThePerSampleCurve)
             {
                 const auto curve = TransferCurve::forType (type, amount);
                 const std::vector<float> gain ((size_t) n, drive);
-                std::vector<float> block ((size_t) n), loop ((size_t) n);
 
                 withDistortionType (type, [&] (auto t) {
                     constexpr int curveType = decltype (t)::value;
-                    curve.applyBlock<curveType> (x.data(), gain.data(), block.data(), n);
-                    curve.applyLoop<curveType> (x.data(), gain.data(), loop.data(), n);
+                    using Path = void (*) (const TransferCurve&, const float*, const float*, float*, int);
 
-                    for (int i = 0; i < n; ++i)
+                    std::vector<std::pair<const char*, Path>> paths {
+                        { "block", [] (const TransferCurve& c, const float* in, const float* g, float* out, int count) { c.applyBlock<curveType> (in, g, out, count); } },
+                        { "base loop", [] (const TransferCurve& c, const float* in, const float* g, float* out, int count) { c.applyLoop<curveType> (in, g, out, count); } },
+                    };
+#if ZAV_CURVES_HAVE_WIDE_PATHS
+                    if (transfercurve::cpuHasAvx2)
+                        paths.push_back ({ "AVX2", transfercurve::applyLoopAvx2<curveType> });
+
+                    if (transfercurve::cpuHasAvx512)
+                        paths.push_back ({ "AVX-512", transfercurve::applyLoopAvx512<curveType> });
+#endif
+
+                    for (const auto& [pathName, path] : paths)
                     {
-                        const float expected = curve.apply<curveType> (x[(size_t) i], drive);
-                        ASSERT_TRUE (sameBits (block[(size_t) i], expected) && sameBits (loop[(size_t) i], expected))
-                            << "type " << type << " amount " << amount << " gain " << drive << " x " << x[(size_t) i] << ": "
-                            << expected << " per sample, " << block[(size_t) i] << " block, " << loop[(size_t) i] << " base loop";
+                        std::vector<float> out ((size_t) n);
+                        path (curve, x.data(), gain.data(), out.data(), n);
+
+                        for (int i = 0; i < n; ++i)
+                        {
+                            const float expected = curve.apply<curveType> (x[(size_t) i], drive);
+                            ASSERT_TRUE (sameBits (out[(size_t) i], expected))
+                                << pathName << ", type " << type << " amount " << amount << " gain " << drive << " x " << x[(size_t) i]
+                                << ": " << out[(size_t) i] << " for " << expected;
+                        }
                     }
                 });
             }
