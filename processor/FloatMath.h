@@ -215,4 +215,28 @@ namespace floatmath
         const auto magnitude = (float) ((inverted ? halfPi : 0.0) + (inverted ? -reduced : reduced));
         return std::copysign (magnitude, x);
     }
+
+#if (defined (__GNUC__) || defined (__clang__)) && defined (__x86_64__)
+    /** Loops of these functions are also compiled for AVX2 and AVX-512, whose four- and
+        eight-wide double arithmetic each halve their cost; the processor's support is checked
+        once at load time, before any audio runs. */
+    #define ZAV_FLOATMATH_WIDE_PATHS 1
+    #define ZAV_TARGET_AVX2 __attribute__ ((target ("avx2")))
+    #define ZAV_TARGET_AVX512 __attribute__ ((target ("avx512f,avx512dq,avx512vl,avx512bw,prefer-vector-width=512")))
+
+    inline const bool cpuHasAvx2 = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2") != 0;
+    }();
+
+    inline const bool cpuHasAvx512 = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512vl")
+               && __builtin_cpu_supports ("avx512bw");
+    }();
+#else
+    #define ZAV_FLOATMATH_WIDE_PATHS 0
+#endif
 } // namespace floatmath

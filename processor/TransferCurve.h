@@ -124,55 +124,36 @@ struct TransferCurve
     }
 };
 
-#if (defined (__GNUC__) || defined (__clang__)) && defined (__x86_64__)
- #define ZAV_CURVES_HAVE_WIDE_PATHS 1
-
+#if ZAV_FLOATMATH_WIDE_PATHS
 namespace transfercurve
 {
-    // Checked once at load time, before any audio runs.
-    inline const bool cpuHasAvx2 = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") != 0;
-    }();
-
-    inline const bool cpuHasAvx512 = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512vl")
-               && __builtin_cpu_supports ("avx512bw");
-    }();
-
-    /** applyLoop compiled for AVX2; call only where cpuHasAvx2. */
+    /** applyLoop compiled for AVX2; call only where floatmath::cpuHasAvx2. */
     template <int type>
-    __attribute__ ((target ("avx2"))) void applyLoopAvx2 (const TransferCurve& c, const float* x, const float* gain, float* out, int n) noexcept
+    ZAV_TARGET_AVX2 void applyLoopAvx2 (const TransferCurve& c, const float* x, const float* gain, float* out, int n) noexcept
     {
         c.applyLoop<type> (x, gain, out, n);
     }
 
-    /** applyLoop compiled for AVX-512 in eight-wide doubles; call only where cpuHasAvx512. */
+    /** applyLoop compiled for AVX-512; call only where floatmath::cpuHasAvx512. */
     template <int type>
-    __attribute__ ((target ("avx512f,avx512dq,avx512vl,avx512bw,prefer-vector-width=512"))) void applyLoopAvx512 (
-        const TransferCurve& c, const float* x, const float* gain, float* out, int n) noexcept
+    ZAV_TARGET_AVX512 void applyLoopAvx512 (const TransferCurve& c, const float* x, const float* gain, float* out, int n) noexcept
     {
         c.applyLoop<type> (x, gain, out, n);
     }
 } // namespace transfercurve
-#else
- #define ZAV_CURVES_HAVE_WIDE_PATHS 0
 #endif
 
 template <int type>
 void TransferCurve::applyBlock (const float* x, const float* gain, float* out, int n) const noexcept
 {
-#if ZAV_CURVES_HAVE_WIDE_PATHS
-    if (transfercurve::cpuHasAvx512)
+#if ZAV_FLOATMATH_WIDE_PATHS
+    if (floatmath::cpuHasAvx512)
     {
         transfercurve::applyLoopAvx512<type> (*this, x, gain, out, n);
         return;
     }
 
-    if (transfercurve::cpuHasAvx2)
+    if (floatmath::cpuHasAvx2)
     {
         transfercurve::applyLoopAvx2<type> (*this, x, gain, out, n);
         return;

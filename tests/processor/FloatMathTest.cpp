@@ -206,11 +206,11 @@ TEST (FloatMath, CurveBlocksGiveTheBitsOfThePerSampleCurve)
                         { "block", [] (const TransferCurve& c, const float* in, const float* g, float* out, int count) { c.applyBlock<curveType> (in, g, out, count); } },
                         { "base loop", [] (const TransferCurve& c, const float* in, const float* g, float* out, int count) { c.applyLoop<curveType> (in, g, out, count); } },
                     };
-#if ZAV_CURVES_HAVE_WIDE_PATHS
-                    if (transfercurve::cpuHasAvx2)
+#if ZAV_FLOATMATH_WIDE_PATHS
+                    if (floatmath::cpuHasAvx2)
                         paths.push_back ({ "AVX2", transfercurve::applyLoopAvx2<curveType> });
 
-                    if (transfercurve::cpuHasAvx512)
+                    if (floatmath::cpuHasAvx512)
                         paths.push_back ({ "AVX-512", transfercurve::applyLoopAvx512<curveType> });
 #endif
 
