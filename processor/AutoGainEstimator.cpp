@@ -24,15 +24,53 @@ namespace
         return dbToGain (36.0f * juce::jlimit (0.0f, 1.0f, s.drive));
     }
 
-    /** One stage without its filters, gate, hold or fade; RADIO's band-pass is a flat 0.7. */
-    float stageModel (const StageSettings& s, float gain, float v)
+    /** One period of the reference sine, and its energy, the same for every estimate. */
+    struct ReferenceTone
+    {
+        float samples[toneLength];
+        double energy = 0.0;
+
+        ReferenceTone()
+        {
+            for (int i = 0; i < toneLength; ++i)
+            {
+                samples[i] = std::sin ((float) i * 6.2831855f * 0.00390625f) * tonePeak;
+                energy += (double) samples[i] * (double) samples[i];
+            }
+        }
+    };
+
+    const ReferenceTone referenceTone;
+
+    /** One stage without its filters, gate, hold or fade, from v into out (which may be v);
+        RADIO's band-pass is a flat 0.7. */
+    void stageModel (const StageSettings& s, float gain, const float* v, float* out)
     {
         if (! s.on)
-            return v;
+        {
+            if (out != v)
+                std::copy (v, v + toneLength, out);
 
-        const float y = s.type == (int) DistortionType::radio ? floatTanh (v * 0.7f * gain * 1.5f)
-                                                              : DistortionEngine::waveshape (s.type, v, gain, s.shape);
-        return (y - v) * s.mix + v;
+            return;
+        }
+
+        float y[toneLength];
+
+        if (s.type == (int) DistortionType::radio)
+        {
+            for (int i = 0; i < toneLength; ++i)
+                y[i] = floatmath::tanh (v[i] * 0.7f * gain * 1.5f);
+        }
+        else
+        {
+            float gains[toneLength];
+            std::fill (std::begin (gains), std::end (gains), gain);
+            const auto curve = TransferCurve::forType (s.type, s.shape);
+            withDistortionType (s.type, [&] (auto t) { curve.applyBlock<decltype (t)::value> (v, gains, y, toneLength); });
+        }
+
+        for (int i = 0; i < toneLength; ++i)
+            out[i] = (y[i] - v[i]) * s.mix + v[i];
     }
 } // namespace
 
@@ -52,41 +90,42 @@ void DistortionEngine::updateAutoGainTarget()
     const float gainA = driveGain (a);
     const float gainB = driveGain (b);
 
-    float out[toneLength];
-    double toneEnergy = 0.0;
-    double sum = 0.0;
+    // The model over the whole tone at once, stage by stage.
+    float x[toneLength], out[toneLength];
 
     for (int i = 0; i < toneLength; ++i)
+        x[i] = referenceTone.samples[i] * inputGain;
+
+    if (! settings.parallel)
     {
-        const float q = std::sin ((float) i * 6.2831855f * 0.00390625f) * tonePeak;
-        const float x = q * inputGain;
-        toneEnergy += (double) q * (double) q;
+        stageModel (a, gainA, x, out);
+        stageModel (b, gainB, out, out);
+    }
+    else
+    {
+        float ya[toneLength], yb[toneLength];
+        stageModel (a, gainA, x, ya);
+        stageModel (b, gainB, x, yb);
 
-        float y;
-
-        if (! settings.parallel)
+        for (int i = 0; i < toneLength; ++i)
         {
-            y = stageModel (b, gainB, stageModel (a, gainA, x));
-        }
-        else
-        {
-            const float ya = stageModel (a, gainA, x);
-            const float yb = stageModel (b, gainB, x);
-
             if (a.on && b.on)
-                y = (ya + yb) * 0.5f;
+                out[i] = (ya[i] + yb[i]) * 0.5f;
             else if (a.on)
-                y = ya;
+                out[i] = ya[i];
             else if (b.on)
-                y = yb;
+                out[i] = yb[i];
             else
-                y = x;
+                out[i] = x[i];
         }
-
-        out[i] = y;
-        sum += (double) y;
     }
 
+    double sum = 0.0;
+
+    for (const float y : out)
+        sum += (double) y;
+
+    const double toneEnergy = referenceTone.energy;
     const double mean = sum / toneLength;
     double variance = 0.0;
 

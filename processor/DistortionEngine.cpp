@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -24,6 +23,66 @@ namespace
     float timeConstantCoef (float rate, float seconds)
     {
         return 1.0f - std::exp (-1.0f / (rate * seconds));
+    }
+
+    /** True when a smoothing step would leave value where it is, as it then stays: the
+        loops below skip such steps, with the same results. */
+    bool settled (float value, float target, float coef)
+    {
+        return value + (target - value) * coef == value;
+    }
+
+    // The detector's conversions over a chunk, in place: vectorised loops, compiled also for
+    // the wider instruction sets (FloatMath.h).
+
+    /** Envelope to level: 20 log10, no lower than -100 dB; -100 dB for a silent envelope. */
+    inline void levelsOfEnvelopes (float* v, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            v[i] = v[i] > 0.0f ? std::max (20.0f * floatmath::log10 (v[i]), -100.0f) : -100.0f;
+    }
+
+    /** Decibels to linear gains. */
+    inline void gainsOfDecibels (float* v, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            v[i] = dbToGain (v[i]);
+    }
+
+#if ZAV_FLOATMATH_WIDE_PATHS
+    ZAV_TARGET_AVX2 void levelsOfEnvelopesAvx2 (float* v, int n) noexcept { levelsOfEnvelopes (v, n); }
+    ZAV_TARGET_AVX512 void levelsOfEnvelopesAvx512 (float* v, int n) noexcept { levelsOfEnvelopes (v, n); }
+    ZAV_TARGET_AVX2 void gainsOfDecibelsAvx2 (float* v, int n) noexcept { gainsOfDecibels (v, n); }
+    ZAV_TARGET_AVX512 void gainsOfDecibelsAvx512 (float* v, int n) noexcept { gainsOfDecibels (v, n); }
+
+    /** Runs the widest of a loop's compilations that the processor has. */
+    void runWidest (void (*base) (float*, int), void (*avx2) (float*, int), void (*avx512) (float*, int), float* v, int n) noexcept
+    {
+        if (floatmath::cpuHasAvx512)
+            avx512 (v, n);
+        else if (floatmath::cpuHasAvx2)
+            avx2 (v, n);
+        else
+            base (v, n);
+    }
+#endif
+
+    void levelsInDb (float* v, int n) noexcept
+    {
+#if ZAV_FLOATMATH_WIDE_PATHS
+        runWidest (levelsOfEnvelopes, levelsOfEnvelopesAvx2, levelsOfEnvelopesAvx512, v, n);
+#else
+        levelsOfEnvelopes (v, n);
+#endif
+    }
+
+    void gainsFromDb (float* v, int n) noexcept
+    {
+#if ZAV_FLOATMATH_WIDE_PATHS
+        runWidest (gainsOfDecibels, gainsOfDecibelsAvx2, gainsOfDecibelsAvx512, v, n);
+#else
+        gainsOfDecibels (v, n);
+#endif
     }
 } // namespace
 
@@ -52,6 +111,7 @@ void DistortionEngine::prepare (double newSampleRate, int newNumChannels, int ne
     wetBuffer.setSize (2, maxBlock);
     safeBuffer.setSize (2, maxBlock);
     dynamicGain.assign ((size_t) maxBlock, 1.0f);
+    autoGainLinear.assign ((size_t) maxBlock, 1.0f);
     parallelBuffer.assign ((size_t) (2 * maxBlock * oversamplingFactor), 0.0f);
 
     const int ringSize = juce::nextPowerOfTwo (maxBlock + latencySamples + ringHeadroom);
@@ -152,10 +212,11 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
     const float gainB = dbToGain (36.0f * juce::jlimit (0.0f, 1.0f, settings.b.drive));
     const float dynamicAmount = juce::jlimit (0.0f, 1.0f, settings.dynamic);
 
-    // Pass 1 at the host rate, as two loops over the same samples: the level detector with
-    // the dynamic drive, then the input gain, ring writes and vocal-safe split. The two share
-    // nothing but the input, and the second loop runs without library calls. The state lives
-    // in locals: the buffers written cannot alias them.
+    // Pass 1 at the host rate: the level detector with the dynamic drive, then the input gain,
+    // ring writes and vocal-safe split. The detector runs as four loops over dynamicGain: the
+    // two recursive ones (envelope, long-term average) without library calls, the dB
+    // conversions between them vectorised. The state lives in locals: the buffers written
+    // cannot alias them.
     float* const wet[2] = { wetBuffer.getWritePointer (0), wetBuffer.getWritePointer (1) };
     float* const safe[2] = { safeBuffer.getWritePointer (0), safeBuffer.getWritePointer (1) };
     float* const dry[2] = { dryDelay[0].data(), dryDelay[1].data() };
@@ -164,89 +225,90 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
 
     {
         float envelope = levelEnvelope;
-        float average = averageLevelDb;
-        float dynamicOffsetDb = dynamicDb;
-
-        // dbToGain is pure: a repeated offset (dynamic 0, or pinned at +-8 dB) reuses the last gain.
-        float lastOffsetDb = std::numeric_limits<float>::quiet_NaN();
-        float lastOffsetGain = 1.0f;
 
         for (int i = 0; i < n; ++i)
         {
             const float m = std::abs ((left[i] + right[i]) * 0.5f);
             envelope += (m - envelope) * (m > envelope ? attackCoef : releaseCoef);
-
-            float level = -100.0f;
-
-            if (envelope > 0.0f)
-            {
-                level = std::max (20.0f * std::log10 (envelope), -100.0f);
-
-                // The average only follows an audible voice, and starts from its first level.
-                if (level > -50.0f)
-                {
-                    if (average < -49.0f)
-                        average = level;
-                    else
-                        average += (level - average) * averageCoef;
-                }
-            }
-
-            dynamicOffsetDb = dynamicAmount * 8.0f * juce::jlimit (-1.0f, 1.0f, (level - average) / 10.0f);
-
-            if (! (dynamicOffsetDb == lastOffsetDb))
-            {
-                lastOffsetDb = dynamicOffsetDb;
-                lastOffsetGain = dbToGain (dynamicOffsetDb);
-            }
-
-            dynamic[i] = lastOffsetGain;
+            dynamic[i] = envelope;
         }
 
         levelEnvelope = envelope;
-        averageLevelDb = average;
-        dynamicDb = dynamicOffsetDb;
-    }
 
-    {
-        float inputGain = inputGainSmoothed;
-        float vocalSafeAmount = vocalSafeSmoothed;
-        float peak = peakIn;
-        SvfState preHighPass[2] = { preHighPassSvf[0], preHighPassSvf[1] };
-        SvfState split[2] = { vocalSafeSvf[0], vocalSafeSvf[1] };
+        levelsInDb (dynamic, n);
+
+        float average = averageLevelDb;
+        float dynamicOffsetDb = dynamicDb;
 
         for (int i = 0; i < n; ++i)
         {
-            const float l = left[i];
-            const float r = right[i];
+            // The average only follows an audible voice, and starts from its first level.
+            const float level = dynamic[i];
 
-            inputGain += (inTarget - inputGain) * smoothCoef;
-            vocalSafeAmount += (vsTarget - vocalSafeAmount) * smoothCoef;
-
-            peak = std::max ({ peak, std::abs (l), std::abs (r) });
-
-            const int w = (writePos + i) & mask;
-            dry[0][w] = l; // the raw input, before any gain
-            dry[1][w] = r;
-
-            const float g = inputGain;
-            const float x[2] = { l * g, r * g };
-
-            for (int c = 0; c < 2; ++c)
+            if (level > -50.0f)
             {
-                const float hp = preHighPass[c].processHigh (x[c], preHighPassCoefs);
-                const float top = split[c].processHigh (hp, vocalSafeCoefs);
+                if (average < -49.0f)
+                    average = level;
+                else
+                    average += (level - average) * averageCoef;
+            }
+
+            dynamicOffsetDb = dynamicAmount * 8.0f * juce::jlimit (-1.0f, 1.0f, (level - average) / 10.0f);
+            dynamic[i] = dynamicOffsetDb;
+        }
+
+        averageLevelDb = average;
+        dynamicDb = dynamicOffsetDb;
+
+        gainsFromDb (dynamic, n);
+    }
+
+    {
+        const bool inputGainMoves = ! settled (inputGainSmoothed, inTarget, smoothCoef);
+        const bool vocalSafeMoves = ! settled (vocalSafeSmoothed, vsTarget, smoothCoef);
+        float inputGain = inputGainSmoothed;
+        float vocalSafeAmount = vocalSafeSmoothed;
+        float peak = peakIn;
+
+        // One loop per channel keeps each loop's filter states and coefficients in registers;
+        // the shared smoothers run again, to the same values, in each.
+        for (int c = 0; c < 2; ++c)
+        {
+            const float* const input = c == 0 ? left : right;
+            float* const dryRing = dry[c];
+            SvfState preHighPass = preHighPassSvf[c];
+            SvfState split = vocalSafeSvf[c];
+            inputGain = inputGainSmoothed;
+            vocalSafeAmount = vocalSafeSmoothed;
+
+            for (int i = 0; i < n; ++i)
+            {
+                const float v = input[i];
+
+                if (inputGainMoves)
+                    inputGain += (inTarget - inputGain) * smoothCoef;
+
+                if (vocalSafeMoves)
+                    vocalSafeAmount += (vsTarget - vocalSafeAmount) * smoothCoef;
+
+                peak = std::max (peak, std::abs (v));
+                dryRing[(writePos + i) & mask] = v; // the raw input, before any gain
+
+                const float g = inputGain;
+                const float hp = preHighPass.processHigh (v * g, preHighPassCoefs);
+                const float top = split.processHigh (hp, vocalSafeCoefs);
                 const float band = top * vocalSafeShare * vocalSafeAmount;
                 safe[c][i] = band / std::max (g, 0.0001f); // back to the level before the input gain
                 wet[c][i] = hp - band;
             }
+
+            preHighPassSvf[c] = preHighPass;
+            vocalSafeSvf[c] = split;
         }
 
         inputGainSmoothed = inputGain;
         vocalSafeSmoothed = vocalSafeAmount;
         peakIn = peak;
-        std::copy (std::begin (preHighPass), std::end (preHighPass), preHighPassSvf);
-        std::copy (std::begin (split), std::end (split), vocalSafeSvf);
     }
 
     // The two stages at four times the rate.
@@ -316,63 +378,85 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
         float outputGain = outputGainSmoothed;
         float autoGainDbNow = autoGainSmoothedDb;
         float peak = peakOut;
-        SvfState lowCut[2] = { lowCutSvf[0], lowCutSvf[1] };
-        SvfState highCut[2] = { highCutSvf[0], highCutSvf[1] };
 
-        // The smoothed auto gain settles on a fixed value; its gain is then reused.
-        float lastAutoGainDb = std::numeric_limits<float>::quiet_NaN();
-        float lastAutoGain = 1.0f;
+        // The smoothed auto gain and, where it is on, its linear gain for every sample: one
+        // conversion when the smoothing has settled (it then stays), else a vectorised loop.
+        float* const autoGain = autoGainLinear.data();
+        const bool autoGainSettled = settled (autoGainDbNow, autoGainTarget, autoGainCoef);
 
-        for (int i = 0; i < n; ++i)
+        if (! autoGainOn)
         {
-            mix += (mixTarget - mix) * smoothCoef;
-            outputGain += (outTarget - outputGain) * smoothCoef;
+            std::fill (autoGain, autoGain + n, 1.0f);
 
-            const int w = (writePos + i) & mask;
-            const int rd = (writePos + i - latencySamples) & mask;
-
-            safeRing[0][w] = safe[0][i];
-            safeRing[1][w] = safe[1][i];
-
-            autoGainDbNow += (autoGainTarget - autoGainDbNow) * autoGainCoef;
-
-            if (autoGainOn && ! (autoGainDbNow == lastAutoGainDb))
+            for (int i = 0; i < n && ! autoGainSettled; ++i)
+                autoGainDbNow += (autoGainTarget - autoGainDbNow) * autoGainCoef;
+        }
+        else if (autoGainSettled)
+        {
+            std::fill (autoGain, autoGain + n, dbToGain (autoGainDbNow));
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
             {
-                lastAutoGainDb = autoGainDbNow;
-                lastAutoGain = dbToGain (autoGainDbNow);
+                autoGainDbNow += (autoGainTarget - autoGainDbNow) * autoGainCoef;
+                autoGain[i] = autoGainDbNow;
             }
 
-            const float ag = autoGainOn ? lastAutoGain : 1.0f;
-            float out[2];
+            gainsFromDb (autoGain, n);
+        }
 
-            for (int c = 0; c < 2; ++c)
+        const bool mixMoves = ! settled (mix, mixTarget, smoothCoef);
+        const bool outputGainMoves = ! settled (outputGain, outTarget, smoothCoef);
+        const bool mono = numChannelsToProcess < 2; // then right is left
+
+        // One loop per channel, as in pass 1; in mono the second adds its half to the first's.
+        for (int c = 0; c < 2; ++c)
+        {
+            float* const output = c == 0 ? left : right;
+            float* const ring = safeRing[c];
+            const float* const dryRing = dry[c];
+            SvfState lowCut = lowCutSvf[c];
+            SvfState highCut = highCutSvf[c];
+            mix = mixSmoothed;
+            outputGain = outputGainSmoothed;
+
+            for (int i = 0; i < n; ++i)
             {
+                if (mixMoves)
+                    mix += (mixTarget - mix) * smoothCoef;
+
+                if (outputGainMoves)
+                    outputGain += (outTarget - outputGain) * smoothCoef;
+
+                const int w = (writePos + i) & mask;
+                const int rd = (writePos + i - latencySamples) & mask;
+                ring[w] = safe[c][i];
+
                 // Auto gain acts on the distorted path only; the clean band joins after it.
-                const float wv = ag * wet[c][i] + safeRing[c][rd];
-                const float cut = highCut[c].processLow (lowCut[c].processHigh (wv, lowCutCoefs), highCutCoefs);
-                const float d = dry[c][rd];
-                out[c] = (d + (cut - d) * mix) * outputGain;
+                const float wv = autoGain[i] * wet[c][i] + ring[rd];
+                const float cut = highCut.processLow (lowCut.processHigh (wv, lowCutCoefs), highCutCoefs);
+                const float d = dryRing[rd];
+                const float out = (d + (cut - d) * mix) * outputGain;
+
+                if (! mono)
+                    output[i] = out;
+                else if (c == 0)
+                    left[i] = out;
+                else
+                    left[i] = (left[i] + out) * 0.5f;
+
+                peak = std::max (peak, std::abs (out));
             }
 
-            if (numChannelsToProcess >= 2)
-            {
-                left[i] = out[0];
-                right[i] = out[1];
-            }
-            else
-            {
-                left[i] = (out[0] + out[1]) * 0.5f;
-            }
-
-            peak = std::max ({ peak, std::abs (out[0]), std::abs (out[1]) });
+            lowCutSvf[c] = lowCut;
+            highCutSvf[c] = highCut;
         }
 
         mixSmoothed = mix;
         outputGainSmoothed = outputGain;
         autoGainSmoothedDb = autoGainDbNow;
         peakOut = peak;
-        std::copy (std::begin (lowCut), std::end (lowCut), lowCutSvf);
-        std::copy (std::begin (highCut), std::end (highCut), highCutSvf);
     }
 
     writePos = (writePos + n) & delayMask;

@@ -63,6 +63,7 @@ public:
     juce::AudioBuffer<float> wetBuffer;
     juce::AudioBuffer<float> safeBuffer;
     std::vector<float> dynamicGain;
+    std::vector<float> autoGainLinear; // maxBlock entries: the linear auto gain of each sample of the chunk
     std::vector<float> parallelBuffer; // 2 x 4 x maxBlock: a copy of the stage input in parallel routing
     std::vector<float> dryDelay[2];
     std::vector<float> safeDelay[2];

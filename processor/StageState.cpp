@@ -35,6 +35,12 @@ struct StageState::Coefficients
     float crushSteps = 1.0f;
     float tapeCoef = 1.0f;
 
+    /** The FUZZ gate's target for an envelope: closed below half the threshold, open at it. */
+    float gateTarget (float envelope) const
+    {
+        return gateEnabled ? std::clamp ((envelope - gateHalf) / gateDivisor, 0.0f, 1.0f) : 1.0f;
+    }
+
     Coefficients (const StageSettings& s, double rate)
         : curve (TransferCurve::forType (s.type, s.shape))
     {
@@ -106,32 +112,44 @@ inline bool StageState::advanceFade (const StageSettings& s)
     return mixSmoothed < silentMix && ! s.on;
 }
 
-template <int type>
-inline float StageState::curveSample (float x, float gain, const Coefficients& c)
+inline float StageState::radioInput (float x, const Coefficients& c)
 {
-    float shaperInput = x;
+    const auto out = svfStep (x, radioIc1, radioIc2, c.radioBand);
+    return out.band * c.radioBand.k * 1.6f; // unity gain at the centre, times 1.6
+}
 
-    if constexpr (type == radio)
-    {
-        const auto out = svfStep (x, radioIc1, radioIc2, c.radioBand);
-        shaperInput = out.band * c.radioBand.k * 1.6f; // unity gain at the centre, times 1.6
-    }
-
-    return c.curve.apply<type> (shaperInput, gain);
+inline bool StageState::fadeSettled (const StageSettings& s) const
+{
+    const float target = s.on ? s.mix : 0.0f;
+    return ! (mixSmoothed < 0.0f) && mixSmoothed + (target - mixSmoothed) * mixFadeStep == mixSmoothed;
 }
 
 template <int type>
-inline float StageState::finishSample (float x, float y, const Coefficients& c)
+inline float StageState::curveSample (float x, float gain, const Coefficients& c)
 {
-    if constexpr (type == fuzz)
-    {
-        // The gate listens to the stage input, not to the shaped signal.
-        const float level = std::abs (x);
-        gateEnvelope += (level - gateEnvelope) * (level > gateEnvelope ? gateAttackCoef : gateReleaseCoef);
-        const float target = c.gateEnabled ? std::clamp ((gateEnvelope - c.gateHalf) / c.gateDivisor, 0.0f, 1.0f) : 1.0f;
-        gateGain += (target - gateGain) * gateStep;
-    }
+    if constexpr (type == radio)
+        return c.curve.apply<type> (radioInput (x, c), gain);
+    else
+        return c.curve.apply<type> (x, gain);
+}
 
+inline float StageState::followGate (float x)
+{
+    // The gate listens to the stage input, not to the shaped signal.
+    const float level = std::abs (x);
+    gateEnvelope += (level - gateEnvelope) * (level > gateEnvelope ? gateAttackCoef : gateReleaseCoef);
+    return gateEnvelope;
+}
+
+inline float StageState::moveGate (float target)
+{
+    gateGain += (target - gateGain) * gateStep;
+    return gateGain;
+}
+
+template <int type>
+inline float StageState::filterSample (float x, float y, float gate, const Coefficients& c)
+{
     if constexpr (type == crush)
     {
         if (++holdCounter >= c.holdLength)
@@ -150,7 +168,7 @@ inline float StageState::finishSample (float x, float y, const Coefficients& c)
     }
 
     if constexpr (type == fuzz)
-        y *= gateGain;
+        y *= gate;
 
     dcLow += (y - dcLow) * dcCoef;
     const float hp = y - dcLow;
@@ -159,6 +177,15 @@ inline float StageState::finishSample (float x, float y, const Coefficients& c)
     const float wet = c.lowGain * toneLow + c.highGain * (hp - toneLow);
 
     return x + (wet - x) * mixSmoothed;
+}
+
+template <int type>
+inline float StageState::finishSample (float x, float y, const Coefficients& c)
+{
+    if constexpr (type == fuzz)
+        return filterSample<type> (x, y, moveGate (c.gateTarget (followGate (x))), c);
+    else
+        return filterSample<type> (x, y, 1.0f, c);
 }
 
 float StageState::processSample (float x, const StageSettings& s, float gain)
@@ -191,13 +218,15 @@ template <int type>
 void StageState::processOnPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
                                 const StageSettings& s, float driveGain, const float* dynamicGain)
 {
-    // Local copies keep the states in registers. The curves come first, then the recursive
-    // filters of both channels side by side: the same operations per sample, but independent
-    // chains no longer wait on each other.
+    // Local copies keep the states and settings in registers. Per run of samples: the gains,
+    // then each channel's curve as one vectorised loop (after RADIO's band-pass, which is
+    // recursive), FUZZ's gate, then the recursive filters of both channels side by side. The same
+    // operations per sample as processSample, in an order that lets independent work overlap.
     StageState l = left, r = right;
-    const Coefficients c (s, left.rate);
+    const StageSettings settings = s;
+    const Coefficients c (settings, left.rate);
     constexpr int runLength = 128;
-    float curveL[runLength], curveR[runLength];
+    float gain[runLength], inputL[runLength], inputR[runLength], curveL[runLength], curveR[runLength], gateL[runLength], gateR[runLength];
 
     for (int begin = 0; begin < numSamples; begin += runLength)
     {
@@ -206,17 +235,62 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
         float* const xr = rightData + begin;
 
         for (int k = 0; k < count; ++k)
-            curveL[k] = l.curveSample<type> (xl[k], dynamicGain[(begin + k) / oversamplingFactor] * driveGain, c);
+            gain[k] = dynamicGain[(begin + k) / oversamplingFactor] * driveGain;
 
-        for (int k = 0; k < count; ++k)
-            curveR[k] = r.curveSample<type> (xr[k], dynamicGain[(begin + k) / oversamplingFactor] * driveGain, c);
+        const float* shaperL = xl;
+        const float* shaperR = xr;
+
+        if constexpr (type == radio)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                inputL[k] = l.radioInput (xl[k], c);
+                inputR[k] = r.radioInput (xr[k], c);
+            }
+
+            shaperL = inputL;
+            shaperR = inputR;
+        }
+
+        c.curve.applyBlock<type> (shaperL, gain, curveL, count);
+        c.curve.applyBlock<type> (shaperR, gain, curveR, count);
+
+        if constexpr (type == fuzz)
+        {
+            // The gate follows the stage input alone: its two recursive steps in loops of their
+            // own, the division between them vectorised.
+            for (int k = 0; k < count; ++k)
+            {
+                gateL[k] = l.followGate (xl[k]);
+                gateR[k] = r.followGate (xr[k]);
+            }
+
+            for (int k = 0; k < count; ++k)
+            {
+                gateL[k] = c.gateTarget (gateL[k]);
+                gateR[k] = c.gateTarget (gateR[k]);
+            }
+
+            for (int k = 0; k < count; ++k)
+            {
+                gateL[k] = l.moveGate (gateL[k]);
+                gateR[k] = r.moveGate (gateR[k]);
+            }
+        }
+
+        // A settled fade no longer moves: the steps are skipped, with the same results.
+        const bool fading = ! (l.fadeSettled (settings) && r.fadeSettled (settings));
 
         for (int k = 0; k < count; ++k)
         {
-            l.advanceFade (s); // never silent while on
-            r.advanceFade (s);
-            xl[k] = l.finishSample<type> (xl[k], curveL[k], c);
-            xr[k] = r.finishSample<type> (xr[k], curveR[k], c);
+            if (fading)
+            {
+                l.advanceFade (settings); // never silent while on
+                r.advanceFade (settings);
+            }
+
+            xl[k] = l.filterSample<type> (xl[k], curveL[k], type == fuzz ? gateL[k] : 1.0f, c);
+            xr[k] = r.filterSample<type> (xr[k], curveR[k], type == fuzz ? gateR[k] : 1.0f, c);
         }
     }
 

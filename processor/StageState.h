@@ -51,9 +51,26 @@ private:
         sample passes untouched. */
     bool advanceFade (const StageSettings& s);
 
+    /** True when a step of the fade would leave it where it is, as it then stays. */
+    bool fadeSettled (const StageSettings& s) const;
+
+    /** RADIO's band-pass: the curve's input for stage input x. */
+    float radioInput (float x, const Coefficients& c);
+
     /** Steps that lead to the transfer curve: RADIO's band-pass and the curve itself. */
     template <int type>
     float curveSample (float x, float gain, const Coefficients& c);
+
+    /** FUZZ's gate envelope step for stage input x; returns the envelope. */
+    float followGate (float x);
+
+    /** FUZZ's gate gain step towards target; returns the gain. */
+    float moveGate (float target);
+
+    /** Steps after the curve, the gate's gain given: hold, TAPE low-pass, the gate, DC blocker,
+        tone and blend. */
+    template <int type>
+    float filterSample (float x, float curveOutput, float gate, const Coefficients& c);
 
     /** Steps after the curve: gate, hold, TAPE low-pass, DC blocker, tone and blend. */
     template <int type>

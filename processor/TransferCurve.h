@@ -1,40 +1,14 @@
 #pragma once
 
+#include "FloatMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 
-/** tanh of a float, rounded to the nearest float. Evaluated through one double-precision
-    exponential: exact to the float for every input (checked over all floats below 10), where
-    the C library's float tanh is slower and differs from the nearest float for about one
-    input in twenty. */
-inline float floatTanh (float x) noexcept
-{
-    const double a = std::abs ((double) x);
-
-    if (! (a < 10.0)) // tanh rounds to 1 from 10 on; NaN passes through
-        return a >= 10.0 ? std::copysign (1.0f, x) : x;
-
-    double t;
-
-    if (a < 0.00390625)
-    {
-        // Near 0 the series avoids the cancellation in e - 1.
-        const double a2 = a * a;
-        t = a * (1.0 - a2 * (1.0 / 3.0 - a2 * (2.0 / 15.0)));
-    }
-    else
-    {
-        const double e = std::exp (2.0 * a);
-        t = (e - 1.0) / (e + 1.0);
-    }
-
-    return std::copysign ((float) t, x);
-}
-
 /** The static transfer curves of the distortion types. The constants that depend only on the
     shape amount are taken out, so that a run of samples computes them once; every curve keeps
-    the exact order of its single-precision operations. */
+    the exact order of its single-precision operations, with the functions of FloatMath.h. */
 struct TransferCurve
 {
     /** Template argument for a type outside 0..7: the RADIO curve without RADIO's band-pass. */
@@ -85,16 +59,16 @@ struct TransferCurve
 
         if constexpr (type == 0) // TUBE
         {
-            const float t = floatTanh (u);
+            const float t = floatmath::tanh (u);
             return tubeEven * t * t + t;
         }
         else if constexpr (type == 1) // TAPE
         {
-            return std::atan (tapeSlope * u) * 0.6366f;
+            return floatmath::atan (tapeSlope * u) * 0.6366f;
         }
         else if constexpr (type == 2) // TRANSISTOR
         {
-            return u / std::pow (std::pow (std::abs (u), transistorPower) + 1.0f, transistorRoot);
+            return u / floatmath::pow (floatmath::pow (std::abs (u), transistorPower) + 1.0f, transistorRoot);
         }
         else if constexpr (type == 3) // FUZZ
         {
@@ -103,7 +77,7 @@ struct TransferCurve
         }
         else if constexpr (type == 4) // RECTIFY
         {
-            return floatTanh (std::abs (u) * rectifyFold + rectifyLinear * u);
+            return floatmath::tanh (std::abs (u) * rectifyFold + rectifyLinear * u);
         }
         else if constexpr (type == 5) // FOLD
         {
@@ -115,10 +89,79 @@ struct TransferCurve
         }
         else // RADIO and every other value
         {
-            return floatTanh (u * 1.5f);
+            return floatmath::tanh (u * 1.5f);
+        }
+    }
+
+    /** out[i] = apply<type> (x[i], gain[i]) for i in 0 .. n; out must not overlap x or gain.
+        Every curve but FOLD's is free of calls and branches, so the compiler vectorises the
+        loops; where the processor has AVX2 or AVX-512 they run in its four- or eight-wide double
+        arithmetic, each halving their cost. The same operations give the same bits on every path. */
+    template <int type>
+    void applyBlock (const float* x, const float* gain, float* out, int n) const noexcept;
+
+    /** applyBlock in the base instruction set. */
+    template <int type>
+    void applyLoop (const float* x, const float* gain, float* out, int n) const noexcept
+    {
+        const TransferCurve c = *this; // a local copy: out cannot alias it
+
+        if constexpr (type == 2)
+        {
+            // TRANSISTOR's two powers in two passes: the compiler vectorises each pass, not
+            // the two nested in one loop.
+            for (int i = 0; i < n; ++i)
+                out[i] = floatmath::pow (std::abs (x[i] * gain[i]), c.transistorPower);
+
+            for (int i = 0; i < n; ++i)
+                out[i] = x[i] * gain[i] / floatmath::pow (out[i] + 1.0f, c.transistorRoot);
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = c.apply<type> (x[i], gain[i]);
         }
     }
 };
+
+#if ZAV_FLOATMATH_WIDE_PATHS
+namespace transfercurve
+{
+    /** applyLoop compiled for AVX2; call only where floatmath::cpuHasAvx2. */
+    template <int type>
+    ZAV_TARGET_AVX2 void applyLoopAvx2 (const TransferCurve& c, const float* x, const float* gain, float* out, int n) noexcept
+    {
+        c.applyLoop<type> (x, gain, out, n);
+    }
+
+    /** applyLoop compiled for AVX-512; call only where floatmath::cpuHasAvx512. */
+    template <int type>
+    ZAV_TARGET_AVX512 void applyLoopAvx512 (const TransferCurve& c, const float* x, const float* gain, float* out, int n) noexcept
+    {
+        c.applyLoop<type> (x, gain, out, n);
+    }
+} // namespace transfercurve
+#endif
+
+template <int type>
+void TransferCurve::applyBlock (const float* x, const float* gain, float* out, int n) const noexcept
+{
+#if ZAV_FLOATMATH_WIDE_PATHS
+    if (floatmath::cpuHasAvx512)
+    {
+        transfercurve::applyLoopAvx512<type> (*this, x, gain, out, n);
+        return;
+    }
+
+    if (floatmath::cpuHasAvx2)
+    {
+        transfercurve::applyLoopAvx2<type> (*this, x, gain, out, n);
+        return;
+    }
+#endif
+
+    applyLoop<type> (x, gain, out, n);
+}
 
 /** Calls fn with std::integral_constant<int, type> for types 0..7, and with
     TransferCurve::otherType for any other value. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/DistortionEngine.h"
+#include "processor/FloatMath.h"
 #include "processor/StageState.h"
 #include "processor/TransferCurve.h"
 
@@ -11,12 +12,13 @@
 
 // A plain per-sample transcription of the signal chain: every coefficient and constant is
 // worked out again for every sample, and the two stages alternate sample by sample. The
-// engine's block-wise, cached processing must give exactly these samples.
+// engine's block-wise, cached processing must give exactly these samples. tanh, pow, log10
+// and atan are the engine's own single-precision functions (FloatMath.h, with their own tests).
 namespace reference
 {
     inline float dbToGain (float db)
     {
-        return db > -100.0f ? std::pow (10.0f, db * 0.05f) : 0.0f;
+        return db > -100.0f ? floatmath::pow (10.0f, db * 0.05f) : 0.0f;
     }
 
     inline float waveshape (int type, float x, float gain, float amount)
@@ -27,24 +29,24 @@ namespace reference
         {
             case 0:
             {
-                const float t = floatTanh (u);
+                const float t = floatmath::tanh (u);
                 return amount * 0.35f * t * t + t;
             }
-            case 1: return std::atan ((amount * 0.4f + 0.8f) * u) * 0.6366f;
+            case 1: return floatmath::atan ((amount * 0.4f + 0.8f) * u) * 0.6366f;
             case 2:
             {
                 const float p = amount * 8.0f + 2.0f;
-                return u / std::pow (std::pow (std::abs (u), p) + 1.0f, 1.0f / p);
+                return u / floatmath::pow (floatmath::pow (std::abs (u), p) + 1.0f, 1.0f / p);
             }
             case 3:
             {
                 const float v = u * 1.6f + 0.25f;
                 return std::clamp (v / (std::abs (v) * 0.25f + 1.0f), -0.95f, 0.75f) - 0.2f;
             }
-            case 4: return floatTanh (std::abs (u) * (amount * 1.3f) + (1.0f - amount) * u);
+            case 4: return floatmath::tanh (std::abs (u) * (amount * 1.3f) + (1.0f - amount) * u);
             case 5: return std::sin ((amount * 0.6f + u) * 1.5707964f) - std::sin (amount * 1.5707964f * 0.6f);
             case 6: return std::clamp (std::min (gain, 4.0f) * x, -1.0f, 1.0f);
-            default: return floatTanh (u * 1.5f);
+            default: return floatmath::tanh (u * 1.5f);
         }
     }
 
@@ -90,7 +92,7 @@ namespace reference
             const float level = std::abs (x);
             st.gateEnvelope += (level - st.gateEnvelope) * (level > st.gateEnvelope ? st.gateAttackCoef : st.gateReleaseCoef);
             const float threshold = s.shape * 45.0f - 75.0f;
-            const float thr = threshold > -100.0f ? std::pow (10.0f, threshold * 0.05f) : 0.0f;
+            const float thr = threshold > -100.0f ? floatmath::pow (10.0f, threshold * 0.05f) : 0.0f;
             float gateTarget = 1.0f;
 
             if (! (s.shape < 0.01f))
@@ -259,7 +261,7 @@ namespace reference
 
                 if (envelope > 0.0f)
                 {
-                    level = std::max (20.0f * std::log10 (envelope), -100.0f);
+                    level = std::max (20.0f * floatmath::log10 (envelope), -100.0f);
 
                     if (level > -50.0f)
                         average = average < -49.0f ? level : average + (level - average) * averageCoef;

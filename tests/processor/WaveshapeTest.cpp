@@ -94,7 +94,7 @@ TEST (Waveshape, TanhIsTheNearestFloat)
         std::memcpy (&x, &bits, sizeof (x));
 
         for (const float v : { x, -x })
-            ASSERT_EQ (floatTanh (v), (float) std::tanh ((double) v)) << std::hexfloat << v;
+            ASSERT_EQ (floatmath::tanh (v), (float) std::tanh ((double) v)) << std::hexfloat << v;
     }
 
     struct Case
@@ -107,10 +107,10 @@ TEST (Waveshape, TanhIsTheNearestFloat)
                          { 0.00390625f, (float) std::tanh (0.00390625) }, { 1.0e-30f, 1.0e-30f } };
 
     for (const auto& c : cases)
-        EXPECT_EQ (floatTanh (c.x), c.expected) << c.x;
+        EXPECT_EQ (floatmath::tanh (c.x), c.expected) << c.x;
 
-    EXPECT_TRUE (std::signbit (floatTanh (-0.0f)));
-    EXPECT_TRUE (std::isnan (floatTanh (std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_TRUE (std::signbit (floatmath::tanh (-0.0f)));
+    EXPECT_TRUE (std::isnan (floatmath::tanh (std::numeric_limits<float>::quiet_NaN())));
 }
 
 TEST (Waveshape, FuzzStaysInsideItsRange)

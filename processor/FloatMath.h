@@ -1,0 +1,242 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+/** Single-precision tanh, pow, log10 and atan for the signal path, each evaluated in double
+    precision and rounded once to float, so that every result lies within one unit in the last
+    place of the true value (the tests measure the bound).
+
+    They are written without calls and without branches, only selects, so that the compiler
+    vectorises a loop over them; a scalar call gives the same bits as the vectorised loop.
+    No FP state is touched: under flush-to-zero they flush as any float arithmetic would. */
+namespace floatmath
+{
+    namespace detail
+    {
+        inline std::uint64_t bitsOf (double x) noexcept
+        {
+            std::uint64_t b;
+            std::memcpy (&b, &x, sizeof (b));
+            return b;
+        }
+
+        inline double doubleOf (std::uint64_t b) noexcept
+        {
+            double x;
+            std::memcpy (&x, &b, sizeof (x));
+            return x;
+        }
+
+        inline std::uint32_t bitsOf (float x) noexcept
+        {
+            std::uint32_t b;
+            std::memcpy (&b, &x, sizeof (b));
+            return b;
+        }
+
+        inline float floatOf (std::uint32_t b) noexcept
+        {
+            float x;
+            std::memcpy (&x, &b, sizeof (x));
+            return x;
+        }
+
+        // Adding then subtracting 1.5 x 2^52 rounds a double below 2^51 to the nearest integer.
+        constexpr double roundingShift = 6755399441055744.0;
+
+        /** e^r - 1 for |r| <= 0.35: the Taylor series to r^13, whose remainder is below 2^-56 x r,
+            summed in pairs (Estrin's scheme) so that the chain of dependent operations stays short. */
+        inline double expm1Kernel (double r) noexcept
+        {
+            const double r2 = r * r;
+            const double r4 = r2 * r2;
+            const double r8 = r4 * r4;
+
+            const double a0 = 1.0 + r * (1.0 / 2.0);
+            const double a1 = 1.0 / 6.0 + r * (1.0 / 24.0);
+            const double a2 = 1.0 / 120.0 + r * (1.0 / 720.0);
+            const double a3 = 1.0 / 5040.0 + r * (1.0 / 40320.0);
+            const double a4 = 1.0 / 362880.0 + r * (1.0 / 3628800.0);
+            const double a5 = 1.0 / 39916800.0 + r * (1.0 / 479001600.0);
+            const double a6 = 1.0 / 6227020800.0;
+
+            const double b0 = a0 + r2 * a1;
+            const double b1 = a2 + r2 * a3;
+            const double b2 = a4 + r2 * a5;
+
+            const double d0 = b0 + r4 * b1;
+            const double d1 = b2 + r4 * a6;
+
+            return r * (d0 + r8 * d1);
+        }
+
+        /** 2^n for an integral double n in -1022..1023, built from its bits. */
+        inline double twoToThe (double shiftedN) noexcept
+        {
+            // shiftedN = n + roundingShift: n sits in the low bits of the mantissa.
+            const auto n = (std::int64_t) (bitsOf (shiftedN) - bitsOf (roundingShift));
+            return doubleOf ((std::uint64_t) (n + 1023) << 52);
+        }
+
+        /** e^w - 1 for 0 <= w <= 40, accurate to a few units of double rounding relative to the
+            result: w = n ln2 + r, and e^w - 1 = 2^n (e^r - 1) + (2^n - 1) cancels nothing. */
+        inline double expm1NonNegative (double w) noexcept
+        {
+            constexpr double ln2High = 0.693147180369123816490; // 32 significant bits: n x ln2High is exact
+            constexpr double ln2Low = 1.90821492927058770002e-10;
+            constexpr double invLn2 = 1.44269504088896338700;
+
+            const double shifted = w * invLn2 + roundingShift;
+            const double n = shifted - roundingShift;
+            const double r = (w - n * ln2High) - n * ln2Low;
+            const double scale = twoToThe (shifted);
+            return scale * expm1Kernel (r) + (scale - 1.0);
+        }
+
+        /** 2^t for -200 <= t <= 200, relative error below 2^-32: t = n + r with |r| <= 0.5, and
+            2^r = e^(r ln2) from the Taylor series to the 8th power, summed in pairs. */
+        inline double exp2Limited (double t) noexcept
+        {
+            constexpr double ln2 = 0.693147180559945286227;
+
+            const double shifted = t + roundingShift;
+            const double x = (t - (shifted - roundingShift)) * ln2; // r exact, |x| <= 0.35
+            const double x2 = x * x;
+            const double x4 = x2 * x2;
+
+            const double a0 = 1.0 + x;
+            const double a1 = 1.0 / 2.0 + x * (1.0 / 6.0);
+            const double a2 = 1.0 / 24.0 + x * (1.0 / 120.0);
+            const double a3 = 1.0 / 720.0 + x * (1.0 / 5040.0);
+
+            const double p = (a0 + x2 * a1) + x4 * ((a2 + x2 * a3) + x4 * (1.0 / 40320.0));
+            return twoToThe (shifted) * p;
+        }
+
+        /** log2 of a float x > 0 (subnormals included), relative error below 2^-34; -1e300 for 0,
+            1e300 for infinity, NaN for NaN and x < 0. The special cases are chosen on the bits, so
+            that the one path below stays free of branches.
+            x = 2^k m with m in [sqrt 0.5, sqrt 2); ln m = 2 atanh s with s = (m - 1) / (m + 1). */
+        inline double log2OfFloat (float x) noexcept
+        {
+            const std::uint32_t raw = bitsOf (x);
+            const bool subnormal = (raw & 0x7f800000u) == 0; // or zero
+            const std::uint32_t bits = bitsOf (x * (subnormal ? 16777216.0f : 1.0f)) & 0x7fffffffu; // x 2^24 is exact
+
+            const bool zero = bits == 0;
+            const bool infinite = raw == 0x7f800000u;
+            const bool invalid = raw > 0x7f800000u && raw != 0x80000000u; // NaN, or below 0
+
+            // The mantissa in [1, 2), halved above sqrt 2 (0x3fb504f3).
+            const std::uint32_t mantissaBits = invalid ? 0x7fc00000u : ((bits & 0x007fffffu) | 0x3f800000u);
+            const bool high = mantissaBits > 0x3fb504f3u && ! invalid;
+            const int exponent = (int) (bits >> 23) - 127 + (high ? 1 : 0) - (subnormal ? 24 : 0);
+            const double k = zero ? -1.0e300 : (infinite ? 1.0e300 : (double) exponent);
+            const double m = (double) floatOf (mantissaBits) * (high ? 0.5 : 1.0);
+
+            // |s| <= 0.1716: the atanh series to s^11 leaves a remainder below 2^-34 x s.
+            const double s = (m - 1.0) / (m + 1.0);
+            const double s2 = s * s;
+            const double s4 = s2 * s2;
+
+            const double a0 = 1.0 + s2 * (1.0 / 3.0);
+            const double a1 = 1.0 / 5.0 + s2 * (1.0 / 7.0);
+            const double a2 = 1.0 / 9.0 + s2 * (1.0 / 11.0);
+            const double p = (a0 + s4 * a1) + (s4 * s4) * a2;
+
+            constexpr double twoOverLn2 = 2.88539008177792681472;
+            return k + s * p * twoOverLn2;
+        }
+
+    } // namespace detail
+
+    /** tanh (x). */
+    inline float tanh (float x) noexcept
+    {
+        // From 10 on tanh rounds to 1; the limit also keeps the exponential in range. NaN passes.
+        const float a = std::abs (x);
+        const float limited = 10.0f < a ? 10.0f : a;
+        const double em1 = detail::expm1NonNegative (2.0 * (double) limited);
+        const auto t = (float) (em1 / (em1 + 2.0)); // tanh a = (e^2a - 1) / (e^2a + 1)
+        return std::copysign (t, x);
+    }
+
+    /** x^y for x >= 0 (0, subnormals and infinity included) and finite y; NaN for x < 0 or NaN. */
+    inline float pow (float x, float y) noexcept
+    {
+        // 0 and infinity have logarithms of -1e300 and 1e300: the power then runs out of the
+        // float range by the sign of y, and y = 0 gives 1.
+        const double t = (double) y * detail::log2OfFloat (x);
+        const double limited = t < -200.0 ? -200.0 : (t > 200.0 ? 200.0 : t);
+        return (float) detail::exp2Limited (limited);
+    }
+
+    /** log10 (x) for x >= 0 (subnormals and infinity included); NaN for x < 0 or NaN. */
+    inline float log10 (float x) noexcept
+    {
+        constexpr double log10Of2 = 0.301029995663981198017;
+        return (float) (detail::log2OfFloat (x) * log10Of2);
+    }
+
+    /** atan (x). */
+    inline float atan (float x) noexcept
+    {
+        constexpr double halfPi = 1.57079632679489655800;
+        constexpr double sixthPi = 0.523598775598298815658;
+        constexpr double sqrt3 = 1.73205080756887719318;
+        constexpr double tanTwelfthPi = 0.267949192431122695; // 2 - sqrt 3
+
+        // atan a = pi/2 - atan (1/a) above 1; atan b = pi/6 + atan ((b sqrt3 - 1) / (b + sqrt3))
+        // above tan (pi/12); what is left is at most tan (pi/12) in size. Each choice picks
+        // operands rather than results, so that the one path stays free of branches.
+        const double a = std::abs ((double) x);
+        const bool inverted = a > 1.0;
+        const double b = (inverted ? 1.0 : a) / (inverted ? a : 1.0);
+        const bool shifted = b > tanTwelfthPi;
+        const double c = (b * (shifted ? sqrt3 : 1.0) - (shifted ? 1.0 : 0.0)) / ((shifted ? b : 0.0) + (shifted ? sqrt3 : 1.0));
+
+        // |c| <= 0.268: the series to c^19 leaves a remainder below 2^-41 x c (in pairs).
+        const double c2 = c * c;
+        const double c4 = c2 * c2;
+
+        const double a0 = 1.0 - c2 * (1.0 / 3.0);
+        const double a1 = 1.0 / 5.0 - c2 * (1.0 / 7.0);
+        const double a2 = 1.0 / 9.0 - c2 * (1.0 / 11.0);
+        const double a3 = 1.0 / 13.0 - c2 * (1.0 / 15.0);
+        const double a4 = 1.0 / 17.0 - c2 * (1.0 / 19.0);
+
+        const double c8 = c4 * c4;
+        const double p = (a0 + c4 * a1) + c8 * ((a2 + c4 * a3) + c8 * a4);
+
+        const double reduced = (shifted ? sixthPi : 0.0) + c * p;
+        const auto magnitude = (float) ((inverted ? halfPi : 0.0) + (inverted ? -reduced : reduced));
+        return std::copysign (magnitude, x);
+    }
+
+#if (defined (__GNUC__) || defined (__clang__)) && defined (__x86_64__)
+    /** Loops of these functions are also compiled for AVX2 and AVX-512, whose four- and
+        eight-wide double arithmetic each halve their cost; the processor's support is checked
+        once at load time, before any audio runs. */
+    #define ZAV_FLOATMATH_WIDE_PATHS 1
+    #define ZAV_TARGET_AVX2 __attribute__ ((target ("avx2")))
+    #define ZAV_TARGET_AVX512 __attribute__ ((target ("avx512f,avx512dq,avx512vl,avx512bw,prefer-vector-width=512")))
+
+    inline const bool cpuHasAvx2 = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx2") != 0;
+    }();
+
+    inline const bool cpuHasAvx512 = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512vl")
+               && __builtin_cpu_supports ("avx512bw");
+    }();
+#else
+    #define ZAV_FLOATMATH_WIDE_PATHS 0
+#endif
+} // namespace floatmath
