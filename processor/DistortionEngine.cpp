@@ -8,8 +8,6 @@
 
 namespace
 {
-    constexpr int oversamplingOrder = 2; // two 2x stages
-    constexpr int oversamplingFactor = 1 << oversamplingOrder;
     constexpr int ringHeadroom = 8;
 
     constexpr float vocalSafeShare = 0.85f;
@@ -208,8 +206,8 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
 
     updateAutoGainTarget();
 
-    const float gainA = dbToGain (36.0f * juce::jlimit (0.0f, 1.0f, settings.a.drive));
-    const float gainB = dbToGain (36.0f * juce::jlimit (0.0f, 1.0f, settings.b.drive));
+    const float gainA = dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, settings.a.drive));
+    const float gainB = dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, settings.b.drive));
     const float dynamicAmount = juce::jlimit (0.0f, 1.0f, settings.dynamic);
 
     // Pass 1 at the host rate: the level detector with the dynamic drive, then the input gain,

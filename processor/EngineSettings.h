@@ -1,5 +1,9 @@
 #pragma once
 
+/** The stages run oversampled by two 2x stages, four times the host rate. */
+inline constexpr int oversamplingOrder = 2;
+inline constexpr int oversamplingFactor = 1 << oversamplingOrder;
+
 /** A stage's drive gain spans this many dB over its drive range 0..1. */
 inline constexpr float driveSpanDb = 36.0f;
 

@@ -18,7 +18,6 @@ namespace
     constexpr float mixFadeStep = 0.0005f;
     constexpr float silentMix = 0.0001f;
     constexpr float gateStep = 0.002f;
-    constexpr int oversamplingFactor = 4;
 } // namespace
 
 /** Everything a sample needs that depends only on the settings and the rate. */

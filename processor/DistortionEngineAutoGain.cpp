@@ -21,7 +21,7 @@ namespace
 
     float driveGain (const StageSettings& s)
     {
-        return dbToGain (36.0f * juce::jlimit (0.0f, 1.0f, s.drive));
+        return dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, s.drive));
     }
 
     /** One period of the reference sine, and its energy, the same for every estimate. */
