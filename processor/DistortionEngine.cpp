@@ -84,6 +84,19 @@ namespace
     }
 } // namespace
 
+namespace
+{
+    /** Raises a held peak to a block peak; a smaller peak or NaN leaves it unchanged. */
+    void raiseHeldPeak (std::atomic<float>& held, float peak)
+    {
+        auto current = held.load();
+
+        while (peak > current && ! held.compare_exchange_weak (current, peak))
+        {
+        }
+    }
+} // namespace
+
 DistortionEngine::DistortionEngine() = default;
 DistortionEngine::~DistortionEngine() = default;
 
@@ -458,4 +471,14 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
     }
 
     writePos = (writePos + n) & delayMask;
+}
+
+void DistortionEngine::publishMeters()
+{
+    raiseHeldPeak (heldInputPeak, peakIn);
+    raiseHeldPeak (heldOutputPeak, peakOut);
+    peakIn = 0.0f;
+    peakOut = 0.0f;
+    dynamicGainDb.store (dynamicDb);
+    autoGainDb.store (settings.autoGain ? autoGainSmoothedDb : 0.0f);
 }

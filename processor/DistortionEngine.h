@@ -14,8 +14,8 @@
 /** The whole signal path: input gain, vocal-safe split, dynamic drive, two oversampled
     distortion stages, auto gain, cut filters, dry/wet mix and output gain.
 
-    A plain engine: the processor writes `settings` before every block and reads the peaks
-    and gains directly; only the four atomics are shared with the message thread. */
+    The processor writes `settings` before every block and calls process, then publishMeters;
+    only the four meter atomics are shared with the message thread. */
 class DistortionEngine
 {
 public:
@@ -28,9 +28,14 @@ public:
     /** Set-up thread: clears all signal state and snaps the smoothed values to the settings. */
     void reset();
 
-    /** Audio thread: processes channels[c][start .. start + numSamples) in place.
-        numSamples <= maxBlock, 1 or 2 channels; allocates nothing, takes no lock. */
+    /** Audio thread: processes channels[c][start .. start + numSamples) in place, 1 or 2
+        channels, in pieces of at most getMaxBlock() samples; allocates nothing, takes no lock. */
     void process (float* const* channels, int numChannelsToProcess, int start, int numSamples);
+
+    /** Audio thread, after a block: raises the held peaks to the block's (a compare-and-swap
+        maximum, so no peak is lost before the editor takes them) and stores the dynamic and
+        auto-gain values. */
+    void publishMeters();
 
     /** Re-estimates autoGainTargetDb from the settings when their fingerprint changed.
         Runs on the caller's thread; allocates nothing. */
@@ -40,13 +45,27 @@ public:
         Types outside 0..7 take the RADIO curve. */
     static float waveshape (int type, float x, float gain, float amount);
 
-    // Meter values shared with the editor.
+    double getSampleRate() const noexcept { return sampleRate; }
+    int getNumChannels() const noexcept { return numChannels; }
+    int getMaxBlock() const noexcept { return maxBlock; }
+
+    /** The oversampler's latency in whole samples; the dry path is delayed to match. */
+    int getLatencySamples() const noexcept { return latencySamples; }
+
+    // Meter values shared with the editor: the held peaks are raised here and exchanged with 0
+    // there; the two gains are stored here and loaded there.
     std::atomic<float> heldInputPeak { 0.0f };
     std::atomic<float> heldOutputPeak { 0.0f };
     std::atomic<float> dynamicGainDb { 0.0f };
     std::atomic<float> autoGainDb { 0.0f };
 
+    /** Written by the processor before every block. */
     EngineSettings settings;
+
+private:
+    // The tests' one view of the private state.
+    friend struct DistortionEngineInternals;
+
     double sampleRate = 48000.0;
     int numChannels = 2;
     int maxBlock = 512;
@@ -89,6 +108,5 @@ public:
     float peakIn = 0.0f;
     float peakOut = 0.0f;
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DistortionEngine)
 };

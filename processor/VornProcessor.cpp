@@ -5,16 +5,6 @@
 
 namespace
 {
-    /** Raises a held peak to a block peak; a smaller peak or NaN leaves it unchanged. */
-    void raiseHeldPeak (std::atomic<float>& held, float peak)
-    {
-        auto current = held.load();
-
-        while (peak > current && ! held.compare_exchange_weak (current, peak))
-        {
-        }
-    }
-
     /** NaN and infinities become 0; one pass without branches, so the compiler vectorises it. */
     void zeroNonFiniteSamples (float* samples, int numSamples) noexcept
     {
@@ -41,7 +31,7 @@ VornProcessor::VornProcessor()
     presets.excludedIDs = { ParameterIDs::input, ParameterIDs::output };
 
     engine.prepare (initialSampleRate, initialChannels, initialBlockSize);
-    setLatencySamples (engine.latencySamples);
+    setLatencySamples (engine.getLatencySamples());
 }
 
 VornProcessor::~VornProcessor() = default;
@@ -59,7 +49,7 @@ void VornProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamples
     const int channels = juce::jmax (1, getMainBusNumOutputChannels());
 
     engine.prepare (sampleRate, channels, block);
-    setLatencySamples (engine.latencySamples);
+    setLatencySamples (engine.getLatencySamples());
 }
 
 void VornProcessor::releaseResources()
@@ -96,23 +86,11 @@ void VornProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
     engine.settings = readSettings();
 
-    const int numChannels = juce::jmin (2, outs, engine.numChannels, bufferChannels);
+    const int numChannels = juce::jmin (2, outs, engine.getNumChannels(), bufferChannels);
     auto* const* channels = buffer.getArrayOfWritePointers();
 
-    for (int start = 0; start < n; start += engine.maxBlock)
-        engine.process (channels, numChannels, start, juce::jmin (n - start, engine.maxBlock));
-
-    publishMeters();
-}
-
-void VornProcessor::publishMeters()
-{
-    raiseHeldPeak (engine.heldInputPeak, engine.peakIn);
-    raiseHeldPeak (engine.heldOutputPeak, engine.peakOut);
-    engine.peakIn = 0.0f;
-    engine.peakOut = 0.0f;
-    engine.dynamicGainDb.store (engine.dynamicDb);
-    engine.autoGainDb.store (engine.settings.autoGain ? engine.autoGainSmoothedDb : 0.0f);
+    engine.process (channels, numChannels, 0, n);
+    engine.publishMeters();
 }
 
 double VornProcessor::getTailLengthSeconds() const

@@ -81,7 +81,6 @@ private:
     RawStageValues findRawStageValues (const StageParameterIDs& ids) const;
     RawValues findRawValues() const;
     static StageSettings readStageSettings (const RawStageValues& stage);
-    void publishMeters();
 
     RawValues raw;
 

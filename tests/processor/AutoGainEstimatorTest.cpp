@@ -1,3 +1,4 @@
+#include "DistortionEngineInternals.h"
 #include "DspTestHelpers.h"
 
 #include "processor/ParameterLayout.h"
@@ -27,7 +28,7 @@ namespace
         DistortionEngine engine;
         engine.settings = settings;
         engine.updateAutoGainTarget();
-        return engine.autoGainTargetDb;
+        return DistortionEngineInternals (engine).autoGainTargetDb();
     }
 
     constexpr float sentinelDb = 123.0f;
@@ -119,10 +120,10 @@ TEST (AutoGainEstimator, OnlyKeyedSettingsRecompute)
     const auto runChange = [] (Change change) {
         DistortionEngine engine;
         engine.updateAutoGainTarget();
-        engine.autoGainTargetDb = sentinelDb;
+        DistortionEngineInternals (engine).autoGainTargetDb() = sentinelDb;
         change (engine.settings);
         engine.updateAutoGainTarget();
-        return engine.autoGainTargetDb;
+        return DistortionEngineInternals (engine).autoGainTargetDb();
     };
 
     for (size_t i = 0; i < std::size (unkeyed); ++i)
@@ -140,13 +141,13 @@ TEST (AutoGainEstimator, RoutingRecomputesButOneStageGivesTheSameTarget)
         engine.settings.a = stage (stageAOn, DistortionType::transistor, 0.7f, 0.6f, 0.8f);
         engine.settings.b = stage (! stageAOn, DistortionType::rectify, 0.5f, 0.2f, 0.9f);
         engine.updateAutoGainTarget();
-        const float serial = engine.autoGainTargetDb;
+        const float serial = DistortionEngineInternals (engine).autoGainTargetDb();
 
-        engine.autoGainTargetDb = sentinelDb;
+        DistortionEngineInternals (engine).autoGainTargetDb() = sentinelDb;
         engine.settings.parallel = true;
         engine.updateAutoGainTarget();
 
-        EXPECT_EQ (engine.autoGainTargetDb, serial) << "stage A on: " << stageAOn;
+        EXPECT_EQ (DistortionEngineInternals (engine).autoGainTargetDb(), serial) << "stage A on: " << stageAOn;
     }
 }
 
@@ -178,8 +179,8 @@ TEST (AutoGainEstimator, ResetStartsTheSmoothedGainAtTheTargetOnlyWithAutoGainOn
         settings.autoGain = autoGain;
         auto engine = dsptest::makeEngine (settings);
 
-        EXPECT_LT (engine->autoGainTargetDb, -10.0f);
-        EXPECT_EQ (engine->autoGainSmoothedDb, autoGain ? engine->autoGainTargetDb : 0.0f);
+        EXPECT_LT (DistortionEngineInternals (*engine).autoGainTargetDb(), -10.0f);
+        EXPECT_EQ (DistortionEngineInternals (*engine).autoGainSmoothedDb(), autoGain ? DistortionEngineInternals (*engine).autoGainTargetDb() : 0.0f);
     }
 }
 
@@ -188,11 +189,11 @@ TEST (AutoGainEstimator, SmoothedGainFollowsWithFiftyMillisecondsAlsoWhileOff)
     auto settings = EngineSettings();
     settings.autoGain = false;
     auto engine = dsptest::makeEngine (settings);
-    const float target = engine->autoGainTargetDb;
+    const float target = DistortionEngineInternals (*engine).autoGainTargetDb();
 
     dsptest::StereoRun run { std::vector<float> (2400), std::vector<float> (2400) };
     run.process (*engine);
 
     // 2400 samples at 48 kHz are one time constant.
-    EXPECT_NEAR (engine->autoGainSmoothedDb, target * (1.0f - std::exp (-1.0f)), 0.02f * std::abs (target));
+    EXPECT_NEAR (DistortionEngineInternals (*engine).autoGainSmoothedDb(), target * (1.0f - std::exp (-1.0f)), 0.02f * std::abs (target));
 }

@@ -1,3 +1,4 @@
+#include "DistortionEngineInternals.h"
 #include "DspTestHelpers.h"
 #include "ReferenceDsp.h"
 
@@ -54,11 +55,11 @@ TEST (DistortionEngine, PrepareLimitsChannelsAndBlockSize)
     {
         DistortionEngine engine;
         engine.prepare (44100.0, c.channels, c.block);
-        EXPECT_EQ (engine.numChannels, c.expectedChannels) << c.channels;
-        EXPECT_EQ (engine.maxBlock, c.expectedBlock) << c.block;
-        EXPECT_EQ (engine.wetBuffer.getNumSamples(), c.expectedBlock);
-        EXPECT_EQ (engine.safeBuffer.getNumChannels(), 2);
-        EXPECT_EQ (engine.dynamicGain.size(), (size_t) c.expectedBlock);
+        EXPECT_EQ (engine.getNumChannels(), c.expectedChannels) << c.channels;
+        EXPECT_EQ (engine.getMaxBlock(), c.expectedBlock) << c.block;
+        EXPECT_EQ (DistortionEngineInternals (engine).wetBuffer().getNumSamples(), c.expectedBlock);
+        EXPECT_EQ (DistortionEngineInternals (engine).safeBuffer().getNumChannels(), 2);
+        EXPECT_EQ (DistortionEngineInternals (engine).dynamicGain().size(), (size_t) c.expectedBlock);
     }
 }
 
@@ -76,11 +77,11 @@ TEST (DistortionEngine, RingsHoldABlockPlusTheLatency)
 
         for (int channel = 0; channel < 2; ++channel)
         {
-            EXPECT_EQ (engine.dryDelay[channel].size(), (size_t) c.ringSize) << c.block;
-            EXPECT_EQ (engine.safeDelay[channel].size(), (size_t) c.ringSize) << c.block;
+            EXPECT_EQ (DistortionEngineInternals (engine).dryDelay (channel).size(), (size_t) c.ringSize) << c.block;
+            EXPECT_EQ (DistortionEngineInternals (engine).safeDelay (channel).size(), (size_t) c.ringSize) << c.block;
         }
 
-        EXPECT_EQ (engine.delayMask, c.ringSize - 1);
+        EXPECT_EQ (DistortionEngineInternals (engine).delayMask(), c.ringSize - 1);
     }
 }
 
@@ -96,7 +97,7 @@ TEST (DistortionEngine, DryPathIsTheInputDelayedByTheLatency)
         // Irregular chunks wrap the rings at every offset.
         const auto out = processed (settings, input, rate, { 100, 512, 7, 333, 16 });
         auto engine = dsptest::makeEngine (settings, rate);
-        ASSERT_EQ (engine->latencySamples, 38) << rate;
+        ASSERT_EQ (engine->getLatencySamples(), 38) << rate;
 
         for (int i = 0; i < 6000; ++i)
         {
@@ -229,9 +230,9 @@ TEST (DistortionEngine, DynamicLowersTheDriveInSilence)
         StereoRun silence { std::vector<float> (1000), std::vector<float> (1000) };
         silence.process (*engine);
 
-        EXPECT_EQ (engine->dynamicDb, -8.0f * dynamic);
-        EXPECT_EQ (engine->averageLevelDb, -50.0f);
-        EXPECT_EQ (engine->dynamicGain[487], dbToGain (-8.0f * dynamic));
+        EXPECT_EQ (DistortionEngineInternals (*engine).dynamicDb(), -8.0f * dynamic);
+        EXPECT_EQ (DistortionEngineInternals (*engine).averageLevelDb(), -50.0f);
+        EXPECT_EQ (DistortionEngineInternals (*engine).dynamicGain()[487], dbToGain (-8.0f * dynamic));
     }
 }
 
@@ -251,8 +252,8 @@ TEST (DistortionEngine, LongTermAverageJumpsToTheFirstAudibleLevel)
         StereoRun tone { dsptest::sine (200.0, 48000.0, 4800, c.amplitude), dsptest::sine (200.0, 48000.0, 4800, c.amplitude) };
         tone.process (*engine);
 
-        EXPECT_GE (engine->averageLevelDb, c.minAverage) << c.amplitude;
-        EXPECT_LE (engine->averageLevelDb, c.maxAverage) << c.amplitude;
+        EXPECT_GE (DistortionEngineInternals (*engine).averageLevelDb(), c.minAverage) << c.amplitude;
+        EXPECT_LE (DistortionEngineInternals (*engine).averageLevelDb(), c.maxAverage) << c.amplitude;
     }
 }
 
@@ -264,20 +265,20 @@ TEST (DistortionEngine, DynamicFollowsTheLevelAgainstItsAverage)
 
     StereoRun quiet { dsptest::sine (200.0, 48000.0, 48000, 0.01f), dsptest::sine (200.0, 48000.0, 48000, 0.01f) };
     quiet.process (*engine);
-    const float quietAverage = engine->averageLevelDb;
+    const float quietAverage = DistortionEngineInternals (*engine).averageLevelDb();
     EXPECT_GT (quietAverage, -49.0f);
-    EXPECT_LT (std::abs (engine->dynamicDb), 4.0f);
+    EXPECT_LT (std::abs (DistortionEngineInternals (*engine).dynamicDb()), 4.0f);
 
     // 30 dB above the average: the full +8 dB.
     StereoRun loud { dsptest::sine (200.0, 48000.0, 4800, 0.3f), dsptest::sine (200.0, 48000.0, 4800, 0.3f) };
     loud.process (*engine);
-    EXPECT_EQ (engine->dynamicDb, 8.0f);
-    EXPECT_EQ (engine->dynamicGain[100], dbToGain (8.0f));
+    EXPECT_EQ (DistortionEngineInternals (*engine).dynamicDb(), 8.0f);
+    EXPECT_EQ (DistortionEngineInternals (*engine).dynamicGain()[100], dbToGain (8.0f));
 
     // Silence: the level falls far below the average, which stops moving below -50 dB.
     StereoRun silence { std::vector<float> (48000), std::vector<float> (48000) };
     silence.process (*engine);
-    EXPECT_EQ (engine->dynamicDb, -8.0f);
+    EXPECT_EQ (DistortionEngineInternals (*engine).dynamicDb(), -8.0f);
 }
 
 TEST (DistortionEngine, CutFrequenciesAreLimited)
@@ -329,7 +330,7 @@ TEST (DistortionEngine, GlobalSmoothersUseTwentyMilliseconds)
     // 20 ms are 960 samples; sample 997 has had 998 steps and carries the input of sample 959.
     const float expected = 1.0f + (dbToGain (-24.0f) - 1.0f) * (1.0f - std::exp (-998.0f / 960.0f));
     EXPECT_NEAR (ones.left[997], expected, 0.001f);
-    EXPECT_NEAR (engine->vocalSafeSmoothed, std::exp (-998.0f / 960.0f), 0.002f);
+    EXPECT_NEAR (DistortionEngineInternals (*engine).vocalSafeSmoothed(), std::exp (-998.0f / 960.0f), 0.002f);
 }
 
 TEST (DistortionEngine, BlockPeaksCoverBothChannels)
@@ -341,11 +342,11 @@ TEST (DistortionEngine, BlockPeaksCoverBothChannels)
     auto run = input;
     run.process (*engine);
 
-    EXPECT_EQ (engine->peakIn, 0.9f);
+    EXPECT_EQ (DistortionEngineInternals (*engine).peakIn(), 0.9f);
     float outPeak = 0.0f;
     for (size_t i = 0; i < 1000; ++i)
         outPeak = std::max ({ outPeak, std::abs (run.left[i]), std::abs (run.right[i]) });
-    EXPECT_EQ (engine->peakOut, outPeak);
+    EXPECT_EQ (DistortionEngineInternals (*engine).peakOut(), outPeak);
 }
 
 TEST (DistortionEngine, ParallelWithOneStageEqualsSerial)
@@ -508,7 +509,7 @@ TEST (DistortionEngine, MatchesThePlainPerSampleChainBitForBit)
             ASSERT_EQ (signal.right[(size_t) i], expected.right[(size_t) i]) << scenario.name << ", sample " << i;
         }
 
-        EXPECT_EQ (engine->dynamicDb, plain.dynamicDb) << scenario.name;
-        EXPECT_EQ (engine->autoGainSmoothedDb, plain.autoGainDb) << scenario.name;
+        EXPECT_EQ (DistortionEngineInternals (*engine).dynamicDb(), plain.dynamicDb) << scenario.name;
+        EXPECT_EQ (DistortionEngineInternals (*engine).autoGainSmoothedDb(), plain.autoGainDb) << scenario.name;
     }
 }

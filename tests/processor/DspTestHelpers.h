@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DistortionEngineInternals.h"
 #include "processor/DistortionEngine.h"
 
 #include <cmath>
@@ -68,7 +69,7 @@ namespace dsptest
 
             for (int start = 0; start < total;)
             {
-                const int n = std::min ({ *next, total - start, engine.maxBlock });
+                const int n = std::min ({ *next, total - start, engine.getMaxBlock() });
                 engine.process (channels, 2, start, n);
                 start += n;
 

@@ -1,3 +1,4 @@
+#include "DistortionEngineInternals.h"
 #include "ProcessorFixture.h"
 
 #include <cmath>
@@ -49,7 +50,7 @@ TEST_F (ProcessBlockTest, MonoToMonoProcessesTheOneChannel)
 {
     ASSERT_TRUE (processor.setBusesLayout (layout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
     processor.prepareToPlay (48000.0, 512);
-    ASSERT_EQ (processor.engine.numChannels, 1);
+    ASSERT_EQ (processor.engine.getNumChannels(), 1);
 
     VornProcessor reference;
     reference.prepareToPlay (48000.0, 512);
@@ -85,7 +86,7 @@ TEST_F (ProcessBlockTest, ChannelsBeyondTheInputsAreCleared)
 TEST_F (ProcessBlockTest, LongHostBlocksAreProcessedInChunksOfThePreparedSize)
 {
     processor.prepareToPlay (48000.0, 4096);
-    ASSERT_EQ (processor.engine.maxBlock, 2048);
+    ASSERT_EQ (processor.engine.getMaxBlock(), 2048);
 
     VornProcessor reference;
     reference.prepareToPlay (48000.0, 2048);
@@ -128,8 +129,8 @@ TEST_F (ProcessBlockTest, HeldPeaksKeepTheLargestPeakUntilTaken)
     EXPECT_EQ (processor.engine.heldInputPeak.load(), 0.8f);
     EXPECT_GT (loudOutput, 0.0f);
     EXPECT_GE (processor.engine.heldOutputPeak.load(), loudOutput);
-    EXPECT_EQ (processor.engine.peakIn, 0.0f);
-    EXPECT_EQ (processor.engine.peakOut, 0.0f);
+    EXPECT_EQ (DistortionEngineInternals (processor.engine).peakIn(), 0.0f);
+    EXPECT_EQ (DistortionEngineInternals (processor.engine).peakOut(), 0.0f);
 
     // The editor takes the value by exchanging it with 0; the next block starts afresh.
     EXPECT_EQ (processor.engine.heldInputPeak.exchange (0.0f), 0.8f);
@@ -150,7 +151,7 @@ TEST_F (ProcessBlockTest, AutoGainMeterReadsZeroWhileAutoGainIsOff)
     fillWithNoise (buffer, 2);
     processor.processBlock (buffer, midi);
 
-    EXPECT_NE (processor.engine.autoGainSmoothedDb, 0.0f);
+    EXPECT_NE (DistortionEngineInternals (processor.engine).autoGainSmoothedDb(), 0.0f);
     EXPECT_EQ (processor.engine.autoGainDb.load(), 0.0f);
 }
 
@@ -163,7 +164,7 @@ TEST_F (ProcessBlockTest, DynamicMeterFollowsTheEngine)
     processor.processBlock (silence, midi);
 
     // Silence sits far below the long-term average, so the drive is 8 dB lower.
-    EXPECT_EQ (processor.engine.dynamicGainDb.load(), processor.engine.dynamicDb);
+    EXPECT_EQ (processor.engine.dynamicGainDb.load(), DistortionEngineInternals (processor.engine).dynamicDb());
     EXPECT_FLOAT_EQ (processor.engine.dynamicGainDb.load(), -8.0f);
 }
 

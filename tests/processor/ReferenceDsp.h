@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DistortionEngineInternals.h"
 #include "processor/DistortionEngine.h"
 #include "processor/FloatMath.h"
 #include "processor/StageState.h"
@@ -170,7 +171,7 @@ namespace reference
         {
             estimator.settings = settings;
             estimator.updateAutoGainTarget();
-            return estimator.autoGainTargetDb;
+            return DistortionEngineInternals (estimator).autoGainTargetDb();
         }
 
         void prepare (double rate, int block)
@@ -203,7 +204,7 @@ namespace reference
             autoGainCoef = 1.0f - std::exp (-1.0f / (f * 0.05f));
             smoothCoef = 1.0f - std::exp (-1.0f / (f * 0.02f));
 
-            estimator.autoGainFingerprint = -1.0e9f;
+            DistortionEngineInternals (estimator).autoGainFingerprint() = -1.0e9f;
             const float target = autoGainTarget();
             autoGainDb = settings.autoGain ? target : 0.0f;
             inputGain = dbToGain (settings.inputDb);

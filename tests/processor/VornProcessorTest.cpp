@@ -1,3 +1,4 @@
+#include "DistortionEngineInternals.h"
 #include "ProcessorFixture.h"
 
 using VornProcessorTest = ProcessorFixture;
@@ -34,9 +35,9 @@ TEST_F (VornProcessorTest, Identity)
 TEST_F (VornProcessorTest, UsableAtOnceWithLatency38)
 {
     EXPECT_EQ (processor.getLatencySamples(), 38);
-    EXPECT_EQ (processor.engine.sampleRate, 48000.0);
-    EXPECT_EQ (processor.engine.numChannels, 2);
-    EXPECT_EQ (processor.engine.maxBlock, 512);
+    EXPECT_EQ (processor.engine.getSampleRate(), 48000.0);
+    EXPECT_EQ (processor.engine.getNumChannels(), 2);
+    EXPECT_EQ (processor.engine.getMaxBlock(), 512);
 }
 
 TEST_F (VornProcessorTest, AcceptsOnlyMatchingOrMonoToStereoLayouts)
@@ -89,9 +90,9 @@ TEST_F (VornProcessorTest, PrepareClampsTheBlockSizeAndChannels)
             processor.getBus (false, 0)->enable (false);
 
         processor.prepareToPlay (c.rate, c.block);
-        EXPECT_EQ (processor.engine.maxBlock, c.expectedBlock) << c.block;
-        EXPECT_EQ (processor.engine.numChannels, c.expectedChannels) << c.block;
-        EXPECT_EQ (processor.engine.sampleRate, c.rate);
+        EXPECT_EQ (processor.engine.getMaxBlock(), c.expectedBlock) << c.block;
+        EXPECT_EQ (processor.engine.getNumChannels(), c.expectedChannels) << c.block;
+        EXPECT_EQ (processor.engine.getSampleRate(), c.rate);
         EXPECT_EQ (processor.getLatencySamples(), 38);
     }
 }
