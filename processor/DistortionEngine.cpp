@@ -195,39 +195,38 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
         return;
     }
 
-    const int n = numSamples;
-
     float* const left = channels[0] + start;
     float* const right = (numChannelsToProcess >= 2 ? channels[1] : channels[0]) + start;
 
-    // Once per chunk.
-    const float inTarget = dbToGain (settings.inputDb);
-    const float outTarget = dbToGain (settings.outputDb);
-
-    // Every filter stays below 0.45 x the rate; that only bites at rates below about 4.4 kHz.
-    const float nyquistLimit = 0.45f * (float) sampleRate;
-    const double vocalSafeHz = sampleRate > lowestSplitRate ? splitHz : (double) nyquistLimit;
-    const float lowCutHz = std::min (juce::jlimit (20.0f, 2000.0f, settings.lowCutHz), nyquistLimit);
-    const float highCutHz = std::min (settings.highCutHz < 1000.0f ? 1000.0f : settings.highCutHz, nyquistLimit);
-
-    const auto vocalSafeCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (vocalSafeHz, sampleRate), cutDamping);
-    const auto preHighPassCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (preHighPassHz, sampleRate), cutDamping);
-    const auto lowCutCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (lowCutHz, sampleRate), cutDamping);
-    const auto highCutCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (highCutHz, sampleRate), cutDamping);
-
-    const float vsTarget = settings.vocalSafe ? 1.0f : 0.0f;
-
     updateAutoGainTarget();
+    processInput (left, right, numSamples);
+    processStages (numSamples);
+    processOutput (left, right, numSamples, numChannelsToProcess < 2);
 
-    const float gainA = dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, settings.a.drive));
-    const float gainB = dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, settings.b.drive));
-    const float dynamicAmount = juce::jlimit (0.0f, 1.0f, settings.dynamic);
+    writePos = (writePos + numSamples) & delayMask;
+}
 
+float DistortionEngine::filterCeilingHz() const
+{
+    // Every filter stays below 0.45 x the rate; that only bites at rates below about 4.4 kHz.
+    return 0.45f * (float) sampleRate;
+}
+
+void DistortionEngine::processInput (float* left, float* right, int n)
+{
     // Pass 1 at the host rate: the level detector with the dynamic drive, then the input gain,
     // ring writes and vocal-safe split. The detector runs as four loops over dynamicGain: the
     // two recursive ones (envelope, long-term average) without library calls, the dB
     // conversions between them vectorised. The state lives in locals: the buffers written
     // cannot alias them.
+    const float inTarget = dbToGain (settings.inputDb);
+    const float nyquistLimit = filterCeilingHz();
+    const double vocalSafeHz = sampleRate > lowestSplitRate ? splitHz : (double) nyquistLimit;
+    const auto vocalSafeCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (vocalSafeHz, sampleRate), cutDamping);
+    const auto preHighPassCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (preHighPassHz, sampleRate), cutDamping);
+    const float vsTarget = settings.vocalSafe ? 1.0f : 0.0f;
+    const float dynamicAmount = juce::jlimit (0.0f, 1.0f, settings.dynamic);
+
     float* const wet[2] = { wetBuffer.getWritePointer (0), wetBuffer.getWritePointer (1) };
     float* const safe[2] = { safeBuffer.getWritePointer (0), safeBuffer.getWritePointer (1) };
     float* const dry[2] = { dryDelay[0].data(), dryDelay[1].data() };
@@ -321,6 +320,13 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
         vocalSafeSmoothed = vocalSafeAmount;
         peakIn = peak;
     }
+}
+
+void DistortionEngine::processStages (int n)
+{
+    const float gainA = dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, settings.a.drive));
+    const float gainB = dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, settings.b.drive));
+    const float* const dynamic = dynamicGain.data();
 
     // The two stages at four times the rate.
     juce::dsp::AudioBlock<float> wetBlock (wetBuffer.getArrayOfWritePointers(), 2, (size_t) n);
@@ -378,6 +384,20 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
     }
 
     oversampler->processSamplesDown (wetBlock);
+}
+
+void DistortionEngine::processOutput (float* left, float* right, int n, bool mono)
+{
+    const float outTarget = dbToGain (settings.outputDb);
+    const float nyquistLimit = filterCeilingHz();
+    const float lowCutHz = std::min (juce::jlimit (20.0f, 2000.0f, settings.lowCutHz), nyquistLimit);
+    const float highCutHz = std::min (settings.highCutHz < 1000.0f ? 1000.0f : settings.highCutHz, nyquistLimit);
+    const auto lowCutCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (lowCutHz, sampleRate), cutDamping);
+    const auto highCutCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (highCutHz, sampleRate), cutDamping);
+    const float* const wet[2] = { wetBuffer.getReadPointer (0), wetBuffer.getReadPointer (1) };
+    const float* const safe[2] = { safeBuffer.getReadPointer (0), safeBuffer.getReadPointer (1) };
+    const float* const dry[2] = { dryDelay[0].data(), dryDelay[1].data() };
+    const int mask = delayMask;
 
     // Pass 2: auto gain, clean band, cut filters, dry/wet and output gain.
     {
@@ -419,7 +439,6 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
 
         const bool mixMoves = ! settled (mix, mixTarget, smoothCoef);
         const bool outputGainMoves = ! settled (outputGain, outTarget, smoothCoef);
-        const bool mono = numChannelsToProcess < 2; // then right is left
 
         // One loop per channel, as in pass 1; in mono the second adds its half to the first's.
         for (int c = 0; c < 2; ++c)
@@ -469,8 +488,6 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
         autoGainSmoothedDb = autoGainDbNow;
         peakOut = peak;
     }
-
-    writePos = (writePos + n) & delayMask;
 }
 
 void DistortionEngine::publishMeters()
