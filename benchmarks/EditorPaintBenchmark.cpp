@@ -61,7 +61,10 @@ namespace
         zav::lightTheme = false;
     }
 
+    // The case names are stringised: the formatter would put spaces around their slashes.
+    // clang-format off
     BENCHMARK_CAPTURE (paintCase, Editor/FullRepaint, Area::whole)->Arg (10)->Arg (16)->Unit (benchmark::kMillisecond);
     BENCHMARK_CAPTURE (paintCase, Editor/FullRepaintNewTheme, Area::wholeInANewTheme)->Arg (10)->Arg (16)->Unit (benchmark::kMillisecond);
     BENCHMARK_CAPTURE (paintCase, Editor/MeterTick, Area::meterTick)->Arg (10)->Arg (16)->Unit (benchmark::kMillisecond);
+    // clang-format on
 } // namespace

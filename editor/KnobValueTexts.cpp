@@ -3,9 +3,7 @@
 #include "processor/EngineSettings.h"
 #include "processor/ValueTexts.h"
 
-#include <cmath>
-
-// The knob and host texts of percentages and tones are the same, so the knobs reuse the
+// The knob and host texts of percentages, tones and gains are the same, so the editor reuses the
 // processor's functions.
 juce::String formatPercent (float value)
 {
@@ -25,8 +23,5 @@ juce::String formatDriveDb (float drivePercent)
 
 juce::String formatGainDb (float db)
 {
-    if (std::abs (db) < 0.05f)
-        return "0.0 dB";
-
-    return (db > 0.0f ? juce::String ("+") : minusSign()) + juce::String ((double) std::abs (db), 1) + " dB";
+    return formatDecibels (db);
 }

@@ -13,5 +13,5 @@ juce::String formatSignedInt (float value);
 /** A stage's drive gain from its drive percent: "+12.6 dB" at 35 %. */
 juce::String formatDriveDb (float drivePercent);
 
-/** A gain in dB for the status line; the same text as formatDecibels for every finite value. */
+/** A gain in dB for the status line: the host's text, formatDecibels. */
 juce::String formatGainDb (float db);

@@ -78,8 +78,7 @@ void PresetMenu::showPresetMenu()
     auto* modalBefore = juce::Component::getCurrentlyModalComponent();
 
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
-                        [self = juce::WeakReference<PresetMenu> (this), userFiles] (int result)
-                        {
+                        [self = juce::WeakReference<PresetMenu> (this), userFiles] (int result) {
                             if (auto* presetMenu = self.get())
                                 presetMenu->handlePresetMenuResult (result, userFiles);
                         });
@@ -133,14 +132,11 @@ void PresetMenu::showSaveDialog()
     saveDialog = dialog;
 
     // JUCE calls back before it deletes the dialog.
-    dialog->enterModalState (true,
-                             juce::ModalCallbackFunction::create ([self = juce::WeakReference<PresetMenu> (this),
-                                                                   window = juce::Component::SafePointer<juce::AlertWindow> (dialog)] (int result)
-                                                                  {
-                                                                      if (auto* presetMenu = self.get())
-                                                                          presetMenu->savePresetFromDialog (result, window.getComponent());
-                                                                  }),
-                             true);
+    auto onClose = [self = juce::WeakReference<PresetMenu> (this), window = juce::Component::SafePointer<juce::AlertWindow> (dialog)] (int result) {
+        if (auto* presetMenu = self.get())
+            presetMenu->savePresetFromDialog (result, window.getComponent());
+    };
+    dialog->enterModalState (true, juce::ModalCallbackFunction::create (std::move (onClose)), true);
 }
 
 void PresetMenu::savePresetFromDialog (int result, const juce::AlertWindow* dialog)

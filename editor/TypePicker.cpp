@@ -7,7 +7,7 @@
 namespace
 {
     // Geometry in the picker's own units.
-    constexpr int arrowZoneWidth = 34;      // each end's click zone
+    constexpr int arrowZoneWidth = 34; // each end's click zone
     constexpr float cornerSize = 10.0f;
     constexpr float pillInsetX = 34.0f;
     constexpr float pillInsetY = 4.0f;
@@ -34,13 +34,13 @@ namespace
 } // namespace
 
 TypePicker::TypePicker (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterID)
-    : attachment (typeParameter (tree, parameterID),
-                  [this] (float value)
-                  {
-                      currentIndex = juce::roundToInt (value);
-                      repaint();
-                  },
-                  nullptr)
+    : attachment (
+        typeParameter (tree, parameterID),
+        [this] (float value) {
+            currentIndex = juce::roundToInt (value);
+            repaint();
+        },
+        nullptr)
 {
     attachment.sendInitialUpdate();
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -76,8 +76,7 @@ void TypePicker::mouseUp (const juce::MouseEvent& event)
 
     // The menu may outlive the picker; the safe pointer then reads null.
     createMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
-                                [picker = juce::Component::SafePointer<TypePicker> (this)] (int result)
-                                {
+                                [picker = juce::Component::SafePointer<TypePicker> (this)] (int result) {
                                     menuItemChosen (picker, result);
                                 });
 }

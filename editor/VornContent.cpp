@@ -65,11 +65,10 @@ VornContent::VornContent (VornProcessor& p, std::function<void()> onThemeChanged
     , mixKnob (p.apvts, ids::mix, "MIX", 44, formatPercent, false)
     , outputKnob (p.apvts, ids::output, "OUTPUT", 44, formatDecibels, true)
     , routingSelector (p.apvts, ids::routing, { "SERIAL", "PARALLEL" })
-    , presetMenu (p.presets, header.presetBox, [safeThis = juce::Component::SafePointer<VornContent> (this)]
-                  {
-                      if (safeThis != nullptr)
-                          safeThis->refreshPresetBox();
-                  })
+    , presetMenu (p.presets, header.presetBox, [safeThis = juce::Component::SafePointer<VornContent> (this)] {
+        if (safeThis != nullptr)
+            safeThis->refreshPresetBox();
+    })
 {
     for (auto* child : getChildrenInOrder())
         addAndMakeVisible (child);

@@ -49,10 +49,18 @@ namespace
     // Serial: one line through both blocks. Parallel: in and out stubs meeting a 100 x 42 frame
     // whose upper branch carries A and lower branch B.
     const RoutingDiagram serialDiagram { { { 482.0f, 401.0f, 136.0f, 1.5f } }, { 500.0f, 389.0f }, { 566.0f, 389.0f } };
-    const RoutingDiagram parallelDiagram { { { 482.0f, 401.0f, 18.0f, 1.5f }, { 600.0f, 401.0f, 18.0f, 1.5f },
-                                             { 500.0f, 380.0f, 1.5f, 42.0f }, { 599.0f, 380.0f, 1.5f, 42.0f },
-                                             { 500.0f, 380.0f, 100.0f, 1.5f }, { 500.0f, 422.0f, 100.0f, 1.5f } },
-                                           { 533.0f, 368.0f }, { 533.0f, 410.0f } };
+    const RoutingDiagram parallelDiagram {
+        {
+            { 482.0f, 401.0f, 18.0f, 1.5f }, // in stub
+            { 600.0f, 401.0f, 18.0f, 1.5f }, // out stub
+            { 500.0f, 380.0f, 1.5f, 42.0f }, // frame: left, right, top, bottom
+            { 599.0f, 380.0f, 1.5f, 42.0f },
+            { 500.0f, 380.0f, 100.0f, 1.5f },
+            { 500.0f, 422.0f, 100.0f, 1.5f },
+        },
+        { 533.0f, 368.0f },
+        { 533.0f, 410.0f },
+    };
     constexpr float blockWidth = 34.0f, blockHeight = 24.0f, blockCorner = 6.0f, blockOutline = 1.6f;
     constexpr float blockFillAlpha = 0.18f;
 

@@ -51,15 +51,15 @@ namespace
 
     // Transfer curve.
     constexpr int curvePoints = 81;
-    constexpr float outputLimit = 1.05f;  // curve values beyond are clipped to the plot
-    constexpr float outputScale = 0.4f;   // +-1 lies at 40 % of the plot height from the centre
+    constexpr float outputLimit = 1.05f; // curve values beyond are clipped to the plot
+    constexpr float outputScale = 0.4f;  // +-1 lies at 40 % of the plot height from the centre
     constexpr float glowThickness = 5.0f, glowAlpha = 0.25f, lineThickness = 2.0f;
 
     // The product font has no arrow glyph: the serial separator's arrow is stroked in its place.
     constexpr juce::juce_wchar arrowCharacter = 0x2192;
-    constexpr float arrowHalfLength = 0.2f;  // these four in units of the font height
+    constexpr float arrowHalfLength = 0.2f; // these four in units of the font height
     constexpr float arrowHeadSize = 0.11f;
-    constexpr float arrowRaise = 0.25f;      // above the baseline: the middle of the capitals
+    constexpr float arrowRaise = 0.25f; // above the baseline: the middle of the capitals
     constexpr float arrowThickness = 0.1f;
 
     constexpr int bold = 2;
@@ -179,12 +179,11 @@ void VornScreen::paint (juce::Graphics& g)
     // Dark theme: a vignette that darkens towards the corners. Its radial gradient would cost a
     // square root per pixel on every meter tick, so it is kept as an image.
     if (! light)
-        vignette.draw (g, bounds, {}, [bounds] (juce::Graphics& v)
-                       {
-                           v.setGradientFill ({ juce::Colour (0x00000000), bounds.getCentreX(), bounds.getCentreY(),
-                                                juce::Colours::black.withAlpha (vignetteAlpha), 0.0f, 0.0f, true });
-                           v.fillRoundedRectangle (bounds, cornerSize);
-                       });
+        vignette.draw (g, bounds, {}, [bounds] (juce::Graphics& v) {
+            v.setGradientFill ({ juce::Colour (0x00000000), bounds.getCentreX(), bounds.getCentreY(),
+                                 juce::Colours::black.withAlpha (vignetteAlpha), 0.0f, 0.0f, true });
+            v.fillRoundedRectangle (bounds, cornerSize);
+        });
 
     g.setColour (palette[zav::outline]);
     g.drawRoundedRectangle ({ 0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f) }, cornerSize, 1.0f);

@@ -48,11 +48,6 @@ namespace
     }
 
 #if ZAV_FLOATMATH_WIDE_PATHS
-    ZAV_TARGET_AVX2 void levelsOfEnvelopesAvx2 (float* v, int n) noexcept { levelsOfEnvelopes (v, n); }
-    ZAV_TARGET_AVX512 void levelsOfEnvelopesAvx512 (float* v, int n) noexcept { levelsOfEnvelopes (v, n); }
-    ZAV_TARGET_AVX2 void gainsOfDecibelsAvx2 (float* v, int n) noexcept { gainsOfDecibels (v, n); }
-    ZAV_TARGET_AVX512 void gainsOfDecibelsAvx512 (float* v, int n) noexcept { gainsOfDecibels (v, n); }
-
     /** Runs the widest of a loop's compilations that the processor has. */
     void runWidest (void (*base) (float*, int), void (*avx2) (float*, int), void (*avx512) (float*, int), float* v, int n) noexcept
     {
@@ -63,6 +58,11 @@ namespace
         else
             base (v, n);
     }
+
+    ZAV_TARGET_AVX2 void levelsOfEnvelopesAvx2 (float* v, int n) noexcept { levelsOfEnvelopes (v, n); }
+    ZAV_TARGET_AVX512 void levelsOfEnvelopesAvx512 (float* v, int n) noexcept { levelsOfEnvelopes (v, n); }
+    ZAV_TARGET_AVX2 void gainsOfDecibelsAvx2 (float* v, int n) noexcept { gainsOfDecibels (v, n); }
+    ZAV_TARGET_AVX512 void gainsOfDecibelsAvx512 (float* v, int n) noexcept { gainsOfDecibels (v, n); }
 #endif
 
     void levelsInDb (float* v, int n) noexcept

@@ -64,8 +64,8 @@ public:
 
 private:
     // The passes of process over one chunk of at most maxBlock samples; right is left in mono.
-    void processInput (float* left, float* right, int n);  // detector, input gain, rings, vocal-safe split
-    void processStages (int n);                              // up, both stages, down
+    void processInput (float* left, float* right, int n);             // detector, input gain, rings, vocal-safe split
+    void processStages (int n);                                       // up, both stages, down
     void processOutput (float* left, float* right, int n, bool mono); // auto gain, cuts, mix, output gain
     float filterCeilingHz() const;
 

@@ -11,11 +11,11 @@ inline constexpr float driveSpanDb = 36.0f;
 struct StageSettings
 {
     bool on = true;
-    int type = 0;          // DistortionType index 0..7
-    float drive = 0.4f;    // 0..1
-    float shape = 0.3f;    // 0..1
-    float tone = 0.0f;     // -1..+1
-    float mix = 1.0f;      // 0..1
+    int type = 0;       // DistortionType index 0..7
+    float drive = 0.4f; // 0..1
+    float shape = 0.3f; // 0..1
+    float tone = 0.0f;  // -1..+1
+    float mix = 1.0f;   // 0..1
 };
 
 /** A snapshot of every parameter of the chain, taken once per block. */
@@ -26,10 +26,10 @@ struct EngineSettings
     bool parallel = false;
     bool vocalSafe = true;
     bool autoGain = true;
-    float inputDb = 0.0f;      // -24..+24
-    float dynamic = 0.3f;      // 0..1
-    float lowCutHz = 80.0f;    // 20..2000
+    float inputDb = 0.0f;       // -24..+24
+    float dynamic = 0.3f;       // 0..1
+    float lowCutHz = 80.0f;     // 20..2000
     float highCutHz = 20000.0f; // 1000..20000
-    float mix = 1.0f;          // 0..1
-    float outputDb = 0.0f;     // -24..+24
+    float mix = 1.0f;           // 0..1
+    float outputDb = 0.0f;      // -24..+24
 };

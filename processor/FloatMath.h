@@ -123,8 +123,9 @@ namespace floatmath
         inline double log2OfFloat (float x) noexcept
         {
             const std::uint32_t raw = bitsOf (x);
-            const bool subnormal = (raw & 0x7f800000u) == 0; // or zero
-            const std::uint32_t bits = bitsOf (x * (subnormal ? 16777216.0f : 1.0f)) & 0x7fffffffu; // x 2^24 is exact
+            // Subnormals (and zero) are scaled by 2^24 first, which is exact.
+            const bool subnormal = (raw & 0x7f800000u) == 0;
+            const std::uint32_t bits = bitsOf (x * (subnormal ? 16777216.0f : 1.0f)) & 0x7fffffffu;
 
             const bool zero = bits == 0;
             const bool infinite = raw == 0x7f800000u;
@@ -216,7 +217,7 @@ namespace floatmath
         return std::copysign (magnitude, x);
     }
 
-#if (defined (__GNUC__) || defined (__clang__)) && defined (__x86_64__)
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
     /** Loops of these functions are also compiled for AVX2 and AVX-512, whose four- and
         eight-wide double arithmetic each halve their cost; the processor's support is checked
         once at load time, before any audio runs. */
@@ -224,14 +225,12 @@ namespace floatmath
     #define ZAV_TARGET_AVX2 __attribute__ ((target ("avx2")))
     #define ZAV_TARGET_AVX512 __attribute__ ((target ("avx512f,avx512dq,avx512vl,avx512bw,prefer-vector-width=512")))
 
-    inline const bool cpuHasAvx2 = []
-    {
+    inline const bool cpuHasAvx2 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports ("avx2") != 0;
     }();
 
-    inline const bool cpuHasAvx512 = []
-    {
+    inline const bool cpuHasAvx512 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512dq") && __builtin_cpu_supports ("avx512vl")
                && __builtin_cpu_supports ("avx512bw");

@@ -45,11 +45,10 @@ namespace
 
         // Names that differ only in letter case can coexist here; ordering them case-sensitively
         // keeps stepping through them stable.
-        std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
-                   {
-                       const auto order = a.getFullPathName().compareIgnoreCase (b.getFullPathName());
-                       return order != 0 ? order < 0 : a.getFullPathName().compare (b.getFullPathName()) < 0;
-                   });
+        std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
+            const auto order = a.getFullPathName().compareIgnoreCase (b.getFullPathName());
+            return order != 0 ? order < 0 : a.getFullPathName().compare (b.getFullPathName()) < 0;
+        });
 
         // Presets are found by name, so a second file of the same name could never be reached.
         juce::Array<juce::File> listed;
@@ -95,11 +94,10 @@ void PresetManager::loadFactoryPreset (int index)
     if (! juce::isPositiveAndBelow (index, (int) factoryPresets.size()))
         return;
 
-    forEachRangedParameter (apvts, [this] (juce::RangedAudioParameter& parameter)
-                            {
-                                if (! isExcluded (parameter.getParameterID()))
-                                    setParameterValue (parameter, defaultPlainValue (parameter));
-                            });
+    forEachRangedParameter (apvts, [this] (juce::RangedAudioParameter& parameter) {
+        if (! isExcluded (parameter.getParameterID()))
+            setParameterValue (parameter, defaultPlainValue (parameter));
+    });
 
     const auto& preset = factoryPresets[(size_t) index];
 
@@ -191,15 +189,14 @@ bool PresetManager::writePresetFile (const juce::File& requested) const
     juce::XmlElement root ("ZAVPRESET");
     root.setAttribute ("product", "ZAV-VORN");
 
-    forEachRangedParameter (apvts, [this, &root] (const juce::RangedAudioParameter& parameter)
-                            {
-                                if (isExcluded (parameter.getParameterID()))
-                                    return;
+    forEachRangedParameter (apvts, [this, &root] (const juce::RangedAudioParameter& parameter) {
+        if (isExcluded (parameter.getParameterID()))
+            return;
 
-                                auto* element = root.createNewChildElement ("P");
-                                element->setAttribute ("id", parameter.getParameterID());
-                                element->setAttribute ("v", (double) currentPlainValue (parameter));
-                            });
+        auto* element = root.createNewChildElement ("P");
+        element->setAttribute ("id", parameter.getParameterID());
+        element->setAttribute ("v", (double) currentPlainValue (parameter));
+    });
 
     juce::MemoryOutputStream text;
     root.writeTo (text, juce::XmlElement::TextFormat());

@@ -170,14 +170,14 @@ decltype (auto) withDistortionType (int type, Fn&& fn)
 {
     switch (type)
     {
-        case 0: return fn (std::integral_constant<int, 0>{});
-        case 1: return fn (std::integral_constant<int, 1>{});
-        case 2: return fn (std::integral_constant<int, 2>{});
-        case 3: return fn (std::integral_constant<int, 3>{});
-        case 4: return fn (std::integral_constant<int, 4>{});
-        case 5: return fn (std::integral_constant<int, 5>{});
-        case 6: return fn (std::integral_constant<int, 6>{});
-        case 7: return fn (std::integral_constant<int, 7>{});
-        default: return fn (std::integral_constant<int, TransferCurve::otherType>{});
+        case 0: return fn (std::integral_constant<int, 0> {});
+        case 1: return fn (std::integral_constant<int, 1> {});
+        case 2: return fn (std::integral_constant<int, 2> {});
+        case 3: return fn (std::integral_constant<int, 3> {});
+        case 4: return fn (std::integral_constant<int, 4> {});
+        case 5: return fn (std::integral_constant<int, 5> {});
+        case 6: return fn (std::integral_constant<int, 6> {});
+        case 7: return fn (std::integral_constant<int, 7> {});
+        default: return fn (std::integral_constant<int, TransferCurve::otherType> {});
     }
 }

@@ -53,9 +53,9 @@ namespace zavtest
                     return;
                 }
 
-               #if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
                 __sanitizer_print_stack_trace(); // the sanitizer runtime names the caller's file and line
-               #endif
+#endif
 
                 if (test == nullptr)
                     std::_Exit (EXIT_FAILURE); // before or after the tests: no test to fail, so the program does
@@ -65,8 +65,7 @@ namespace zavtest
         };
 
         // Installed before main and never destroyed, so that assertions at exit are seen too.
-        [[maybe_unused]] const bool installed = []
-        {
+        [[maybe_unused]] const bool installed = [] {
             juce::Logger::setCurrentLogger (new AssertionLogger());
             return true;
         }();

@@ -20,11 +20,11 @@ namespace zavtest
         /** How many a test should see for `n` assertions its code path trips. */
         static constexpr int expected (int n) { return areLive ? n : 0; }
 
-       #if JUCE_DEBUG && JUCE_LOG_ASSERTIONS && ! JUCE_DISABLE_ASSERTIONS
+#if JUCE_DEBUG && JUCE_LOG_ASSERTIONS && ! JUCE_DISABLE_ASSERTIONS
         static constexpr bool areLive = true;
-       #else
+#else
         static constexpr bool areLive = false;
-       #endif
+#endif
 
     private:
         int countAtStart;

@@ -12,8 +12,7 @@ namespace zavtest
         errors are ignored instead, as JUCE's own handler does. */
     inline void ignoreXErrors()
     {
-        static const bool installed = []
-        {
+        static const bool installed = [] {
             using Handler = int (*) (void* display, void* event);
             using SetHandler = Handler (*) (Handler);
 

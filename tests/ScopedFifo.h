@@ -21,7 +21,8 @@ namespace zavtest
     class ScopedFifo
     {
     public:
-        explicit ScopedFifo (const juce::File& where) : file (where)
+        explicit ScopedFifo (const juce::File& where)
+            : file (where)
         {
             file.getParentDirectory().createDirectory();
             file.deleteFile();
@@ -44,8 +45,7 @@ namespace zavtest
         auto done = finished.get_future();
         std::atomic<bool> released { false };
 
-        std::thread watchdog ([&pipes, &done, &released]
-        {
+        std::thread watchdog ([&pipes, &done, &released] {
             if (done.wait_for (std::chrono::seconds (20)) == std::future_status::ready)
                 return;
 

@@ -46,9 +46,9 @@ namespace zavtest
     {
     public:
         TestHome()
-            : folder (juce::File (ZAV_TEST_OUTPUT_DIR).getSiblingFile ("home").getChildFile ("home-" + juce::Uuid().toString())),
-              home ("HOME", folder.getFullPathName()),
-              config ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName())
+            : folder (juce::File (ZAV_TEST_OUTPUT_DIR).getSiblingFile ("home").getChildFile ("home-" + juce::Uuid().toString()))
+            , home ("HOME", folder.getFullPathName())
+            , config ("XDG_CONFIG_HOME", folder.getChildFile (".config").getFullPathName())
         {
             documents().createDirectory();
         }

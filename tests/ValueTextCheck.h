@@ -20,9 +20,28 @@ namespace zavtest
         const char* text;
     };
 
+    /** Decibel texts: one decimal, a sign on every value that does not show as zero. */
+    inline constexpr TextCase decibelTexts[] {
+        { 0.0f, "0.0 dB" },
+        { 0.04f, "0.0 dB" },
+        { -0.04f, "0.0 dB" },
+        { 0.05f, "+0.1 dB" },
+        { -0.05f, "-0.1 dB" },
+        { 3.2f, "+3.2 dB" },
+        { 24.0f, "+24.0 dB" },
+        { -24.0f, "-24.0 dB" },
+        { -6.0f, "-6.0 dB" },
+    };
+
+    template <typename Cases>
+    void expectTexts (juce::String (*format) (float), const Cases& cases)
+    {
+        for (const TextCase& c : cases)
+            EXPECT_EQ (format (c.value), expectedText (c.text)) << "value " << c.value;
+    }
+
     inline void expectTexts (juce::String (*format) (float), std::initializer_list<TextCase> cases)
     {
-        for (const auto& c : cases)
-            EXPECT_EQ (format (c.value), expectedText (c.text)) << "value " << c.value;
+        expectTexts<std::initializer_list<TextCase>> (format, cases);
     }
 } // namespace zavtest

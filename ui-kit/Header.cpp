@@ -93,8 +93,8 @@ namespace zav
                 const auto c = pixels.getPixelColour (x, y);
                 float hue, saturation, brightness;
                 c.getHSB (hue, saturation, brightness);
-                pixels.setPixelColour (x, y, juce::Colour (hue, juce::jmin (saturation * logoSaturationScale, 1.0f),
-                                                           brightness * logoBrightnessScale, c.getFloatAlpha()));
+                const auto tinted = juce::Colour (hue, juce::jmin (saturation * logoSaturationScale, 1.0f), brightness * logoBrightnessScale, c.getFloatAlpha());
+                pixels.setPixelColour (x, y, tinted);
             }
         }
 
@@ -115,8 +115,7 @@ namespace zav
     void Header::resized()
     {
         const auto w = getWidth();
-        const auto place = [w] (juce::Component& child, ChildPlace p)
-        { child.setBounds (w - p.fromRight, childY, p.width, childHeight); };
+        const auto place = [w] (juce::Component& child, ChildPlace p) { child.setBounds (w - p.fromRight, childY, p.width, childHeight); };
 
         place (menuButton, menuPlace);
         place (themeToggle, themePlace);

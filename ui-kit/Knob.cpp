@@ -8,9 +8,9 @@ namespace zav
     namespace
     {
         constexpr int minimumWidth = 96;
-        constexpr int textHeight = 40;        // label and value under the dial
-        constexpr int captionHeight = 12;     // extra when the dial has captions
-        constexpr int largeKnobSize = 150;    // from here on the texts are larger
+        constexpr int textHeight = 40;     // label and value under the dial
+        constexpr int captionHeight = 12;  // extra when the dial has captions
+        constexpr int largeKnobSize = 150; // from here on the texts are larger
         constexpr int dragSensitivity = 240;
 
         struct TextStyle

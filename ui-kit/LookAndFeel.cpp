@@ -259,8 +259,7 @@ namespace zav
         // Track and value arc.
         const auto ra = 0.78f * r;
         const auto arcThickness = juce::jmax (0.04f * s, 3.0f);
-        const auto stroke = [] (float thickness)
-        {
+        const auto stroke = [] (float thickness) {
             return juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
         };
 

@@ -9,8 +9,8 @@ namespace zav
 {
     namespace
     {
-        constexpr float inset = 3.0f;  // between the outline and the segments
-        constexpr float gap = 3.0f;    // between neighbouring segments
+        constexpr float inset = 3.0f; // between the outline and the segments
+        constexpr float gap = 3.0f;   // between neighbouring segments
         constexpr float glowSpread = 2.0f;
         constexpr float cornerSize = 10.0f;
         constexpr float segmentCornerSize = 8.0f;
@@ -22,11 +22,10 @@ namespace zav
     Segmented::Segmented (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, juce::StringArray choiceTexts)
         : choices (std::move (choiceTexts))
     {
-        attachment = attachToParameter (state, parameterID, [this] (float value)
-                                        {
-                                            selectedIndex = juce::roundToInt (value);
-                                            repaint();
-                                        });
+        attachment = attachToParameter (state, parameterID, [this] (float value) {
+            selectedIndex = juce::roundToInt (value);
+            repaint();
+        });
 
         setMouseCursor (juce::MouseCursor::PointingHandCursor);
     }

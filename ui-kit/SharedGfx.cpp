@@ -36,9 +36,9 @@ namespace zav
     } // namespace
 
     SharedGfx::SharedGfx()
-        : regular (loadTypeface (BinaryData::PoppinsRegular_ttf, BinaryData::PoppinsRegular_ttfSize)),
-          medium (loadTypeface (BinaryData::PoppinsMedium_ttf, BinaryData::PoppinsMedium_ttfSize)),
-          bold (loadTypeface (BinaryData::PoppinsBold_ttf, BinaryData::PoppinsBold_ttfSize))
+        : regular (loadTypeface (BinaryData::PoppinsRegular_ttf, BinaryData::PoppinsRegular_ttfSize))
+        , medium (loadTypeface (BinaryData::PoppinsMedium_ttf, BinaryData::PoppinsMedium_ttfSize))
+        , bold (loadTypeface (BinaryData::PoppinsBold_ttf, BinaryData::PoppinsBold_ttfSize))
     {
     }
 

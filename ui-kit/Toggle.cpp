@@ -21,11 +21,10 @@ namespace zav
     Toggle::Toggle (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, juce::String labelText)
         : label (std::move (labelText))
     {
-        attachment = attachToParameter (state, parameterID, [this] (float value)
-                                        {
-                                            isOn = value > 0.5f;
-                                            repaint();
-                                        });
+        attachment = attachToParameter (state, parameterID, [this] (float value) {
+            isOn = value > 0.5f;
+            repaint();
+        });
 
         setMouseCursor (juce::MouseCursor::PointingHandCursor);
     }

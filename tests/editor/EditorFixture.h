@@ -12,7 +12,7 @@ namespace juce
 {
     // JUCE's own dispatch step (juce_events), not in its headers; modal loops are off here.
     bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+} // namespace juce
 
 namespace editortest
 {

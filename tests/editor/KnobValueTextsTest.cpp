@@ -5,25 +5,39 @@ using zavtest::expectTexts;
 
 TEST (KnobValueTexts, PercentRoundsHalvesToEven)
 {
-    expectTexts (formatPercent, { { 0.0f, "0 %" }, { 35.0f, "35 %" }, { 100.0f, "100 %" },
-                                  { 34.5f, "34 %" }, { 35.5f, "36 %" }, { 99.5f, "100 %" } });
+    expectTexts (formatPercent, { { 0.0f, "0 %" }, { 35.0f, "35 %" }, { 100.0f, "100 %" }, { 34.5f, "34 %" }, { 35.5f, "36 %" }, { 99.5f, "100 %" } });
 }
 
 TEST (KnobValueTexts, SignedIntegerHasNoSignedZero)
 {
-    expectTexts (formatSignedInt, { { 0.0f, "0" }, { 0.5f, "0" }, { -0.5f, "0" }, { 0.6f, "+1" }, { -0.6f, "-1" },
-                                    { 2.5f, "+2" }, { -2.5f, "-2" }, { 100.0f, "+100" }, { -100.0f, "-100" } });
+    expectTexts (formatSignedInt,
+                 {
+                     { 0.0f, "0" },
+                     { 0.5f, "0" },
+                     { -0.5f, "0" },
+                     { 0.6f, "+1" },
+                     { -0.6f, "-1" },
+                     { 2.5f, "+2" },
+                     { -2.5f, "-2" },
+                     { 100.0f, "+100" },
+                     { -100.0f, "-100" },
+                 });
 }
 
 TEST (KnobValueTexts, DriveShowsTheStageGain)
 {
-    expectTexts (formatDriveDb, { { 0.0f, "+0.0 dB" }, { 0.1f, "+0.0 dB" }, { 30.0f, "+10.8 dB" }, { 35.0f, "+12.6 dB" },
-                                  { 50.0f, "+18.0 dB" }, { 100.0f, "+36.0 dB" } });
+    expectTexts (formatDriveDb,
+                 {
+                     { 0.0f, "+0.0 dB" },
+                     { 0.1f, "+0.0 dB" },
+                     { 30.0f, "+10.8 dB" },
+                     { 35.0f, "+12.6 dB" },
+                     { 50.0f, "+18.0 dB" },
+                     { 100.0f, "+36.0 dB" },
+                 });
 }
 
 TEST (KnobValueTexts, GainsNeverShowSignedZero)
 {
-    expectTexts (formatGainDb, { { 0.0f, "0.0 dB" }, { 0.04f, "0.0 dB" }, { -0.04f, "0.0 dB" },
-                                 { 0.05f, "+0.1 dB" }, { -0.05f, "-0.1 dB" }, { 3.2f, "+3.2 dB" },
-                                 { 24.0f, "+24.0 dB" }, { -24.0f, "-24.0 dB" }, { -6.0f, "-6.0 dB" } });
+    expectTexts (formatGainDb, zavtest::decibelTexts);
 }

@@ -47,22 +47,17 @@ TEST_F (LayerCacheTest, DrawsWhatThePainterWouldAndRepaintsOnlyWhenNeeded)
     int paints = 0;
     const auto red = juce::Colour (0xffff3d2e), blue = juce::Colour (0xff2e6bff);
 
-    auto cached = [&] (juce::Colour colour)
-    {
-        return [&, colour] (juce::Graphics& g)
-        {
-            cache.draw (g, area, { colour.getARGB(), 0, 0 }, [&, colour] (juce::Graphics& layer)
-                        {
-                            ++paints;
-                            paintLayer (layer, colour);
-                        });
+    auto cached = [&] (juce::Colour colour) {
+        return [&, colour] (juce::Graphics& g) {
+            cache.draw (g, area, { colour.getARGB(), 0, 0 }, [&, colour] (juce::Graphics& layer) {
+                ++paints;
+                paintLayer (layer, colour);
+            });
         };
     };
 
-    auto direct = [] (juce::Colour colour)
-    {
-        return [colour] (juce::Graphics& g)
-        {
+    auto direct = [] (juce::Colour colour) {
+        return [colour] (juce::Graphics& g) {
             g.addTransform (juce::AffineTransform::translation (area.getPosition()));
             paintLayer (g, colour);
         };

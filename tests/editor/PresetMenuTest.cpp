@@ -213,8 +213,9 @@ namespace
         zav::PresetBox box;
         std::vector<juce::String> refreshes; // the manager's name at each refresh of the box
         std::vector<juce::File> openedFolders;
-        std::unique_ptr<PresetMenu> menu = std::make_unique<PresetMenu> (processor.presets, box, [this]
-                                                                         { refreshes.push_back (processor.presets.getCurrentPresetName()); });
+        std::unique_ptr<PresetMenu> menu = std::make_unique<PresetMenu> (processor.presets, box, [this] {
+            refreshes.push_back (processor.presets.getCurrentPresetName());
+        });
     };
 } // namespace
 
@@ -228,18 +229,19 @@ TEST_F (PresetMenuTest, MenuListsFactoryThenUserPresetsAndTicksEveryExactMatch)
         std::vector<std::string> expected;
     };
 
+    const juce::StringArray userFiles { "b.zavp", "A.zavp", "a b.zavp", "Loud.ZAVP", "Phone.zavp" };
     const std::vector<std::string> someUsers { "# MY PRESETS", "1000 a b", "1001 A", "1002 b", "1003 Loud", "1004 Phone" };
+    const std::vector<std::string> phoneTicked { "# MY PRESETS", "1000 a b", "1001 A", "1002 b", "1003 Loud", "1004 Phone [x]" };
+    const std::vector<std::string> loudTicked { "# MY PRESETS", "1000 a b", "1001 A", "1002 b", "1003 Loud [x]", "1004 Phone" };
 
     const std::vector<Case> cases {
         { {}, "Default", joined (factoryLines (1), menuEnd) },
         { {}, "Nowhere", joined (factoryLines (0), menuEnd) },
         // A user file named like a factory preset is ticked together with it.
-        { { "b.zavp", "A.zavp", "a b.zavp", "Loud.ZAVP", "Phone.zavp" }, "Phone",
-          joined (joined (factoryLines (8), { "# MY PRESETS", "1000 a b", "1001 A", "1002 b", "1003 Loud", "1004 Phone [x]" }), menuEnd) },
+        { userFiles, "Phone", joined (joined (factoryLines (8), phoneTicked), menuEnd) },
         // Letter case matters.
-        { { "b.zavp", "A.zavp", "a b.zavp", "Loud.ZAVP", "Phone.zavp" }, "phone", joined (joined (factoryLines (0), someUsers), menuEnd) },
-        { { "b.zavp", "A.zavp", "a b.zavp", "Loud.ZAVP", "Phone.zavp" }, "Loud",
-          joined (joined (factoryLines (0), { "# MY PRESETS", "1000 a b", "1001 A", "1002 b", "1003 Loud [x]", "1004 Phone" }), menuEnd) },
+        { userFiles, "phone", joined (joined (factoryLines (0), someUsers), menuEnd) },
+        { userFiles, "Loud", joined (joined (factoryLines (0), loudTicked), menuEnd) },
         // Other files in the folder are not presets.
         { { "notes.txt", "Lead.zavp.bak" }, "Default", joined (factoryLines (1), menuEnd) },
     };
@@ -447,8 +449,16 @@ TEST_F (PresetMenuTest, DialogProposesMyPresetOnlyForExactlyDefault)
         juce::String current, proposal;
     };
 
-    for (const auto& c : std::vector<Case> { { "Default", "My preset" }, { "Default ", "Default " }, { "default", "default" },
-                                             { " Default", " Default" }, { "Warm Tape", "Warm Tape" }, { "", "" } })
+    const Case cases[] {
+        { "Default", "My preset" },
+        { "Default ", "Default " },
+        { "default", "default" },
+        { " Default", " Default" },
+        { "Warm Tape", "Warm Tape" },
+        { "", "" },
+    };
+
+    for (const auto& c : cases)
     {
         SCOPED_TRACE ("[" + c.current + "]");
         processor.presets.setCurrentPresetName (c.current);

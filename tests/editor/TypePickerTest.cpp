@@ -83,8 +83,16 @@ TEST_F (TypePickerTest, ArrowZonesStepAndWrapAndTheMiddleOpensTheMenu)
 
     // 262 wide: 0..33 steps back, 34..228 opens the menu, 229..261 steps forward.
     const Case cases[] {
-        { 0, 10, 7 },   { 7, 252, 0 },  { 3, 0, 2 },    { 3, 33, 2 },   { 3, 229, 4 },
-        { 3, 261, 4 },  { 0, 33, 7 },   { 7, 229, 0 },  { 5, 34, menuOpens }, { 5, 228, menuOpens },
+        { 0, 10, 7 },
+        { 7, 252, 0 },
+        { 3, 0, 2 },
+        { 3, 33, 2 },
+        { 3, 229, 4 },
+        { 3, 261, 4 },
+        { 0, 33, 7 },
+        { 7, 229, 0 },
+        { 5, 34, menuOpens },
+        { 5, 228, menuOpens },
         { 5, 131, menuOpens },
     };
 
@@ -172,12 +180,12 @@ TEST_F (TypePickerTest, MenuResultSetsTheTypeAsOneCompleteGesture)
     };
 
     const Case cases[] {
-        { 0, 6, 5.0f, oneGesture },  // FOLD
-        { 2, 8, 7.0f, oneGesture },  // RADIO
-        { 7, 1, 0.0f, oneGesture },  // TUBE
-        { 5, 6, 5.0f, noEvents },    // the current type: nothing to set
-        { 2, 0, 2.0f, noEvents },    // dismissed
-        { 2, 9, 2.0f, noEvents },    // no such item
+        { 0, 6, 5.0f, oneGesture }, // FOLD
+        { 2, 8, 7.0f, oneGesture }, // RADIO
+        { 7, 1, 0.0f, oneGesture }, // TUBE
+        { 5, 6, 5.0f, noEvents },   // the current type: nothing to set
+        { 2, 0, 2.0f, noEvents },   // dismissed
+        { 2, 9, 2.0f, noEvents },   // no such item
         { 2, -1, 2.0f, noEvents },
     };
 
@@ -379,9 +387,10 @@ TEST_F (TypePickerTest, PaintsBodyPillNameAndArrowsInEachTheme)
             EXPECT_EQ (editortest::glyphText (glyphs), "TRANSISTOR");
             EXPECT_EQ (glyphColour (glyphs), juce::Colours::white);
 
-            const auto expected = zavtest::record ([&] (juce::Graphics& g)
-                                                   { zav::drawTrackedText (g, "TRANSISTOR", size.pill, zav::makeFont (12.5f, 2), 2.4f, 36); })
-                                      .glyphs();
+            const auto reference = zavtest::record ([&] (juce::Graphics& g) {
+                zav::drawTrackedText (g, "TRANSISTOR", size.pill, zav::makeFont (12.5f, 2), 2.4f, 36);
+            });
+            const auto expected = reference.glyphs();
             ASSERT_EQ (glyphs.size(), expected.size());
             for (size_t i = 0; i < glyphs.size(); ++i)
             {

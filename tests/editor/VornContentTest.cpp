@@ -150,9 +150,19 @@ namespace
         // Raw values written directly reach what the parameter itself never holds; halfway
         // values round to even.
         const std::vector<std::pair<float, const char*>> cases {
-            { 0.0f, "BIAS" }, { 1.0f, "WARMTH" }, { 2.0f, "HARDNESS" }, { 3.0f, "GATE" }, { 4.0f, "AMOUNT" },
-            { 5.0f, "SYMMETRY" }, { 6.0f, "RATE" }, { 7.0f, "FOCUS" }, { 9.0f, "FOCUS" }, { -3.0f, "BIAS" },
-            { 2.5f, "HARDNESS" }, { 3.5f, "AMOUNT" }, { 1.0e9f, "FOCUS" },
+            { 0.0f, "BIAS" },
+            { 1.0f, "WARMTH" },
+            { 2.0f, "HARDNESS" },
+            { 3.0f, "GATE" },
+            { 4.0f, "AMOUNT" },
+            { 5.0f, "SYMMETRY" },
+            { 6.0f, "RATE" },
+            { 7.0f, "FOCUS" },
+            { 9.0f, "FOCUS" },
+            { -3.0f, "BIAS" },
+            { 2.5f, "HARDNESS" },
+            { 3.5f, "AMOUNT" },
+            { 1.0e9f, "FOCUS" },
         };
 
         for (const auto& [raw, label] : cases)
@@ -229,8 +239,14 @@ namespace
     {
         const float nan = std::numeric_limits<float>::quiet_NaN();
         const std::vector<std::pair<float, float>> cases {
-            { 1.0f, 0.0f }, { 0.5f, -6.0206f }, { 2.0f, 6.0206f }, { 1.0e-6f, -100.0f }, { 0.0f, -100.0f },
-            { -0.5f, -100.0f }, { nan, -100.0f }, { std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity() },
+            { 1.0f, 0.0f },
+            { 0.5f, -6.0206f },
+            { 2.0f, 6.0206f },
+            { 1.0e-6f, -100.0f },
+            { 0.0f, -100.0f },
+            { -0.5f, -100.0f },
+            { nan, -100.0f },
+            { std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity() },
         };
 
         for (const auto& [peak, db] : cases)
@@ -256,8 +272,7 @@ namespace
     TEST_F (VornContentTest, PreviousAndNextStepThePresetsAndShowTheName)
     {
         // Factory presets only: the test home has no user files.
-        auto press = [this] (zav::IconButton& button)
-        {
+        auto press = [this] (zav::IconButton& button) {
             ASSERT_TRUE (button.onClick != nullptr);
             button.onClick();
         };
@@ -310,8 +325,19 @@ namespace
 
         const Case cases[] {
             { 0.0f, { { 482, 401, 136, 1.5f } }, { 500, 389 }, { 566, 389 } },
-            { 1.0f, { { 482, 401, 18, 1.5f }, { 600, 401, 18, 1.5f }, { 500, 380, 1.5f, 42 }, { 599, 380, 1.5f, 42 },
-                      { 500, 380, 100, 1.5f }, { 500, 422, 100, 1.5f } }, { 533, 368 }, { 533, 410 } },
+            {
+                1.0f,
+                {
+                    { 482, 401, 18, 1.5f },
+                    { 600, 401, 18, 1.5f },
+                    { 500, 380, 1.5f, 42 },
+                    { 599, 380, 1.5f, 42 },
+                    { 500, 380, 100, 1.5f },
+                    { 500, 422, 100, 1.5f },
+                },
+                { 533, 368 },
+                { 533, 410 },
+            },
         };
 
         const auto& accents = zav::accentColours();

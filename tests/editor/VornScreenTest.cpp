@@ -374,9 +374,18 @@ TEST_F (VornScreenTest, BarHeightsFollowTheLevelBetweenMinus48And0Db)
     };
 
     const Case cases[] {
-        { -100.0f, none }, { -60.0f, none }, { -48.0f, none }, { -47.2f, none }, // half height 0.48: too small
-        { -47.1f, 0.5437f }, { -24.0f, 14.5f }, { -12.0f, 21.75f }, { 0.0f, 29.0f }, { 6.0f, 29.0f },
-        { std::nanf (""), none }, { inf, 29.0f }, { -inf, none },
+        { -100.0f, none },
+        { -60.0f, none },
+        { -48.0f, none },
+        { -47.2f, none }, // half height 0.48: too small
+        { -47.1f, 0.5437f },
+        { -24.0f, 14.5f },
+        { -12.0f, 21.75f },
+        { 0.0f, 29.0f },
+        { 6.0f, 29.0f },
+        { std::nanf (""), none },
+        { inf, 29.0f },
+        { -inf, none },
     };
 
     for (const auto& c : cases)
@@ -483,9 +492,10 @@ TEST_F (VornScreenTest, ChainTitleAndStatusLineFollowTheSettings)
         ASSERT_FALSE (painted.title.empty());
         ASSERT_FALSE (painted.status.empty());
         EXPECT_NEAR (painted.title.front().position.x, 16.0f, 0.5f);
-        const auto expected = zavtest::record ([&] (juce::Graphics& g)
-                                               { zav::drawTrackedText (g, c.status, { 16, 38, 810, 12 }, zav::makeFont (9.0f, 2), 2.2f, 33); })
-                                  .glyphs();
+        const auto reference = zavtest::record ([&] (juce::Graphics& g) {
+            zav::drawTrackedText (g, c.status, { 16, 38, 810, 12 }, zav::makeFont (9.0f, 2), 2.2f, 33);
+        });
+        const auto expected = reference.glyphs();
         ASSERT_EQ (painted.status.size(), expected.size());
         EXPECT_EQ (painted.status.back().position, expected.back().position);
     }
@@ -514,8 +524,7 @@ TEST_F (VornScreenTest, CurvesFollowTheStaticShaperOfEachStage)
     };
 
     const auto crushStairs = [] (double x) { return std::round (4.0 * std::clamp (4.0 * x, -1.0, 1.0)) / 4.0; };
-    const auto tubeFull = [] (double x)
-    {
+    const auto tubeFull = [] (double x) {
         const double t = std::tanh (std::pow (10.0, 36.0 / 20.0) * x);
         return 0.35 * t * t + t; // beyond +1.05 near +1: clipped
     };
@@ -579,9 +588,11 @@ TEST_F (VornScreenTest, StageBIsDrawnUnderStageAAndAStageThatIsOffHasNoCurve)
         setPlain ("b_on", c.bOn ? 1.0f : 0.0f);
 
         std::vector<juce::Colour> strokes;
+        const auto isCurveColour = [&] (juce::Colour colour) {
+            return colour == glow0 || colour == glow1 || colour == productAccent0 || colour == productAccent1;
+        };
         for (const auto& op : paintScreen (screen).fills)
-            if (curvePlot.expanded (3.0f).contains (op.bounds) && (op.colour() == glow0 || op.colour() == glow1
-                                                                   || op.colour() == productAccent0 || op.colour() == productAccent1))
+            if (curvePlot.expanded (3.0f).contains (op.bounds) && isCurveColour (op.colour()))
                 strokes.push_back (op.colour());
 
         EXPECT_EQ (strokes, c.strokes);

@@ -1,6 +1,5 @@
 #include "HostedPlugin.h"
 
-
 TEST_F (HostedPluginTest, OpensAndClosesItsEditorOnScreen)
 {
     if (! hasDisplay())

@@ -47,11 +47,29 @@ TEST_F (HostedPluginTest, ListsTheParametersInHostOrderWithTheirTexts)
     };
 
     const Expected expected[] {
-        { "Stage A", "On" }, { "Type A", "TUBE" }, { "Drive A", "35 %" }, { "Shape A", "30 %" }, { "Tone A", "0" },
-        { "Mix A", "100 %" }, { "Stage B", "Off" }, { "Type B", "TAPE" }, { "Drive B", "30 %" }, { "Shape B", "40 %" },
-        { "Tone B", "0" }, { "Mix B", "100 %" }, { "Routing", "SERIAL" }, { "Vocal Safe", "On" }, { "Auto Gain", "On" },
-        { "Input", "0.0 dB" }, { "Dynamic", "30 %" }, { "Low Cut", "80 Hz" }, { "High Cut", "20.0 kHz" },
-        { "Mix", "100 %" }, { "Output", "0.0 dB" }, { "Bypass", "Off" }, { "Program", "Default" }
+        { "Stage A", "On" },
+        { "Type A", "TUBE" },
+        { "Drive A", "35 %" },
+        { "Shape A", "30 %" },
+        { "Tone A", "0" },
+        { "Mix A", "100 %" },
+        { "Stage B", "Off" },
+        { "Type B", "TAPE" },
+        { "Drive B", "30 %" },
+        { "Shape B", "40 %" },
+        { "Tone B", "0" },
+        { "Mix B", "100 %" },
+        { "Routing", "SERIAL" },
+        { "Vocal Safe", "On" },
+        { "Auto Gain", "On" },
+        { "Input", "0.0 dB" },
+        { "Dynamic", "30 %" },
+        { "Low Cut", "80 Hz" },
+        { "High Cut", "20.0 kHz" },
+        { "Mix", "100 %" },
+        { "Output", "0.0 dB" },
+        { "Bypass", "Off" },
+        { "Program", "Default" },
     };
 
     const auto& params = instance().getParameters();
@@ -117,11 +135,20 @@ TEST_F (HostedPluginTest, TextsTypedIntoTheHostReadBackAsTheValueShown)
         const char* name;
         juce::String typed, shown; // shown: the text of the value the typed text reads as
     } cases[] = {
-        { "Low Cut", "1.23 kHz", "1.23 kHz" },  { "Low Cut", "250 Hz", "250 Hz" },      { "Low Cut", "1500", "1.50 kHz" },
-        { "High Cut", "4.56 kHz", "4.56 kHz" }, { "High Cut", "12.3 kHz", "12.3 kHz" }, { "High Cut", "4560 Hz", "4.56 kHz" },
-        { "Output", minus ("-6.0 dB"), minus ("-6.0 dB") }, { "Output", "-6 dB", minus ("-6.0 dB") }, { "Input", "+3.2 dB", "+3.2 dB" },
-        { "Tone A", minus ("-42"), minus ("-42") }, { "Tone B", "+17", "+17" },  { "Drive A", "64 %", "64 %" },
-        { "Mix", "40", "40 %" },                { "Dynamic", " 12 % ", "12 %" },
+        { "Low Cut", "1.23 kHz", "1.23 kHz" },
+        { "Low Cut", "250 Hz", "250 Hz" },
+        { "Low Cut", "1500", "1.50 kHz" },
+        { "High Cut", "4.56 kHz", "4.56 kHz" },
+        { "High Cut", "12.3 kHz", "12.3 kHz" },
+        { "High Cut", "4560 Hz", "4.56 kHz" },
+        { "Output", minus ("-6.0 dB"), minus ("-6.0 dB") },
+        { "Output", "-6 dB", minus ("-6.0 dB") },
+        { "Input", "+3.2 dB", "+3.2 dB" },
+        { "Tone A", minus ("-42"), minus ("-42") },
+        { "Tone B", "+17", "+17" },
+        { "Drive A", "64 %", "64 %" },
+        { "Mix", "40", "40 %" },
+        { "Dynamic", " 12 % ", "12 %" },
     };
 
     for (const auto& c : cases)

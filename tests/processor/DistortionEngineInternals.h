@@ -6,7 +6,9 @@
     estimated gains. */
 struct DistortionEngineInternals
 {
-    explicit DistortionEngineInternals (DistortionEngine& e) : engine (e) {}
+    explicit DistortionEngineInternals (DistortionEngine& e)
+        : engine (e)
+    {}
 
     const juce::AudioBuffer<float>& wetBuffer() const { return engine.wetBuffer; }
     const juce::AudioBuffer<float>& safeBuffer() const { return engine.safeBuffer; }

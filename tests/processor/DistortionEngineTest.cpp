@@ -184,9 +184,15 @@ TEST (DistortionEngine, BothStagesOffKeepsTheEngineFiltersAndGains)
     };
 
     const Case cases[] {
-        { 1000.0, 0.0f, true, true, 0.0f },     { 1000.0, 6.0f, true, true, -0.75f },  { 1000.0, 6.0f, false, true, 6.0f },
-        { 1000.0, -6.0f, true, true, 0.0f },    { 10000.0, 0.0f, true, true, 0.0f },   { 10000.0, 6.0f, true, false, -0.75f },
-        { 10000.0, 6.0f, true, true, -0.75f },  { 10000.0, -6.0f, false, true, -6.0f }, { 30.0, 0.0f, true, true, 0.0f },
+        { 1000.0, 0.0f, true, true, 0.0f },
+        { 1000.0, 6.0f, true, true, -0.75f },
+        { 1000.0, 6.0f, false, true, 6.0f },
+        { 1000.0, -6.0f, true, true, 0.0f },
+        { 10000.0, 0.0f, true, true, 0.0f },
+        { 10000.0, 6.0f, true, false, -0.75f },
+        { 10000.0, 6.0f, true, true, -0.75f },
+        { 10000.0, -6.0f, false, true, -6.0f },
+        { 30.0, 0.0f, true, true, 0.0f },
         { 150.0, 0.0f, false, false, 0.0f },
     };
 

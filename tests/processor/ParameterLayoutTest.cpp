@@ -98,9 +98,15 @@ TEST_F (ParameterLayoutTest, SkewedAndCentredNormalisedPositions)
     };
 
     const Case cases[] {
-        { "lowcut", 200.0f, 0.5f, 1.0e-6f }, { "lowcut", 80.0f, 0.364f, 0.001f }, { "lowcut", 1000.0f, 0.816f, 0.001f },
-        { "highcut", 6000.0f, 0.5f, 1.0e-6f }, { "highcut", 10000.0f, 0.678f, 0.001f }, { "highcut", 20000.0f, 1.0f, 0.0f },
-        { "input", 0.0f, 0.5f, 0.0f }, { "output", 0.0f, 0.5f, 0.0f }, { "a_tone", 0.0f, 0.5f, 0.0f },
+        { "lowcut", 200.0f, 0.5f, 1.0e-6f },
+        { "lowcut", 80.0f, 0.364f, 0.001f },
+        { "lowcut", 1000.0f, 0.816f, 0.001f },
+        { "highcut", 6000.0f, 0.5f, 1.0e-6f },
+        { "highcut", 10000.0f, 0.678f, 0.001f },
+        { "highcut", 20000.0f, 1.0f, 0.0f },
+        { "input", 0.0f, 0.5f, 0.0f },
+        { "output", 0.0f, 0.5f, 0.0f },
+        { "a_tone", 0.0f, 0.5f, 0.0f },
     };
 
     for (const auto& c : cases)
@@ -137,9 +143,14 @@ TEST_F (ParameterLayoutTest, HostTextsOfOtherValues)
     };
 
     const Case cases[] {
-        { "a_drive", 35.0f, "35 %" }, { "lowcut", 80.0f, "80 Hz" }, { "a_type", 7.0f, "RADIO" },
-        { "routing", 1.0f, "PARALLEL" }, { "b_tone", -42.0f, minus ("-42") }, { "output", -6.0f, minus ("-6.0 dB") },
-        { "highcut", 12340.0f, "12.3 kHz" }, { "vocalsafe", 0.0f, "Off" },
+        { "a_drive", 35.0f, "35 %" },
+        { "lowcut", 80.0f, "80 Hz" },
+        { "a_type", 7.0f, "RADIO" },
+        { "routing", 1.0f, "PARALLEL" },
+        { "b_tone", -42.0f, minus ("-42") },
+        { "output", -6.0f, minus ("-6.0 dB") },
+        { "highcut", 12340.0f, "12.3 kHz" },
+        { "vocalsafe", 0.0f, "Off" },
     };
 
     for (const auto& c : cases)
@@ -158,13 +169,20 @@ TEST_F (ParameterLayoutTest, HostTextsReadBackToTheValueThatShowsThem)
         const char* id;
         std::vector<float> values;
     } cases[] = {
-        { "a_drive", { 0.0f, 0.1f, 34.5f, 35.0f, 99.9f, 100.0f } }, { "a_shape", { 12.3f, 88.0f } },
-        { "a_tone", { -100.0f, -42.5f, -42.0f, -0.5f, 0.0f, 0.6f, 77.0f, 100.0f } }, { "a_mix", { 3.0f, 61.0f } },
-        { "b_drive", { 99.9f } }, { "b_shape", { 1.0f } }, { "b_tone", { -42.0f, 42.0f } }, { "b_mix", { 50.0f } },
-        { "input", { -24.0f, -7.5f, -0.1f, 0.0f, 0.1f, 3.2f, 24.0f } }, { "dynamic", { 0.0f, 64.0f } },
+        { "a_drive", { 0.0f, 0.1f, 34.5f, 35.0f, 99.9f, 100.0f } },
+        { "a_shape", { 12.3f, 88.0f } },
+        { "a_tone", { -100.0f, -42.5f, -42.0f, -0.5f, 0.0f, 0.6f, 77.0f, 100.0f } },
+        { "a_mix", { 3.0f, 61.0f } },
+        { "b_drive", { 99.9f } },
+        { "b_shape", { 1.0f } },
+        { "b_tone", { -42.0f, 42.0f } },
+        { "b_mix", { 50.0f } },
+        { "input", { -24.0f, -7.5f, -0.1f, 0.0f, 0.1f, 3.2f, 24.0f } },
+        { "dynamic", { 0.0f, 64.0f } },
         { "lowcut", { 20.0f, 80.0f, 999.0f, 1000.0f, 1234.0f, 1235.0f, 1999.0f, 2000.0f } },
         { "highcut", { 1000.0f, 4560.0f, 9990.0f, 10000.0f, 12340.0f, 12350.0f, 19990.0f, 20000.0f } },
-        { "mix", { 42.0f, 100.0f } }, { "output", { -24.0f, -6.0f, -0.1f, 0.0f, 5.1f, 11.1f, 24.0f } },
+        { "mix", { 42.0f, 100.0f } },
+        { "output", { -24.0f, -6.0f, -0.1f, 0.0f, 5.1f, 11.1f, 24.0f } },
     };
 
     for (const auto& c : cases)
@@ -193,8 +211,14 @@ TEST_F (ParameterLayoutTest, SwitchesAndChoicesKeepTheirOwnTextParsing)
         const char* id;
         const char* text;
         float value;
-    } cases[] = { { "a_on", "On", 1.0f }, { "a_on", "Off", 0.0f }, { "vocalsafe", "1", 1.0f }, { "a_type", "RADIO", 7.0f },
-                  { "b_type", "FOLD", 5.0f }, { "routing", "PARALLEL", 1.0f } };
+    } cases[] = {
+        { "a_on", "On", 1.0f },
+        { "a_on", "Off", 0.0f },
+        { "vocalsafe", "1", 1.0f },
+        { "a_type", "RADIO", 7.0f },
+        { "b_type", "FOLD", 5.0f },
+        { "routing", "PARALLEL", 1.0f },
+    };
 
     for (const auto& c : cases)
     {

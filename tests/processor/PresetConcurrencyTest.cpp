@@ -37,26 +37,25 @@ TEST (PresetConcurrency, AudioRunsWhilePresetsAndStatesChange)
     std::atomic<bool> controlDone { false };
     std::atomic<int> audioBlocks { 0 }, badBlocks { 0 };
 
-    std::thread audio ([&]
-                       {
-                           juce::AudioBuffer<float> buffer (2, blockSize);
-                           juce::MidiBuffer midi;
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
 
-                           for (int n = 0; n < maxAudioBlocks && ! controlDone.load(); ++n)
-                           {
-                               for (int ch = 0; ch < 2; ++ch)
-                                   for (int i = 0; i < blockSize; ++i)
-                                       buffer.setSample (ch, i, 0.5f * std::sin (0.05f * (float) (n * blockSize + i)));
+        for (int n = 0; n < maxAudioBlocks && ! controlDone.load(); ++n)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (ch, i, 0.5f * std::sin (0.05f * (float) (n * blockSize + i)));
 
-                               processor.processBlock (buffer, midi);
+            processor.processBlock (buffer, midi);
 
-                               const auto range = buffer.findMinMax (0, 0, blockSize);
-                               if (! (std::isfinite (range.getStart()) && std::isfinite (range.getEnd()) && isFinite (processor.engine.settings)))
-                                   ++badBlocks;
+            const auto range = buffer.findMinMax (0, 0, blockSize);
+            if (! (std::isfinite (range.getStart()) && std::isfinite (range.getEnd()) && isFinite (processor.engine.settings)))
+                ++badBlocks;
 
-                               ++audioBlocks;
-                           }
-                       });
+            ++audioBlocks;
+        }
+    });
 
     juce::Random random (0xc0ffee);
     std::vector<juce::MemoryBlock> states;

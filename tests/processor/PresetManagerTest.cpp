@@ -98,9 +98,15 @@ TEST_F (PresetManagerTest, SetParameterValueSnapsAndClamps)
     {
         const char* id;
         float value, expected;
-    } cases[] = { { "a_drive", 33.33f, 33.3f }, { "a_drive", 250.0f, 100.0f }, { "a_drive", -5.0f, 0.0f },
-                  { "lowcut", 80.4f, 80.0f }, { "highcut", 12345.0f, 12350.0f }, { "a_type", 6.6f, 7.0f },
-                  { "a_on", 0.4f, 0.0f } };
+    } cases[] = {
+        { "a_drive", 33.33f, 33.3f },
+        { "a_drive", 250.0f, 100.0f },
+        { "a_drive", -5.0f, 0.0f },
+        { "lowcut", 80.4f, 80.0f },
+        { "highcut", 12345.0f, 12350.0f },
+        { "a_type", 6.6f, 7.0f },
+        { "a_on", 0.4f, 0.0f },
+    };
 
     for (const auto& c : cases)
     {

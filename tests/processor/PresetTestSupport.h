@@ -42,11 +42,29 @@ inline void setPlain (VornProcessor& processor, const juce::String& id, float va
 /** Moves every parameter away from its default, to a legal value of its own. */
 inline void scrambleParameters (VornProcessor& processor)
 {
-    const Values scrambled { { "a_on", 0 }, { "a_type", 5 }, { "a_drive", 12.3f }, { "a_shape", 88 }, { "a_tone", -42.5f },
-                             { "a_mix", 61 }, { "b_on", 1 }, { "b_type", 6 }, { "b_drive", 99.9f }, { "b_shape", 1 },
-                             { "b_tone", 77 }, { "b_mix", 3 }, { "routing", 1 }, { "vocalsafe", 0 }, { "autogain", 0 },
-                             { "input", -7.5f }, { "dynamic", 64 }, { "lowcut", 1234 }, { "highcut", 4560 }, { "mix", 42 },
-                             { "output", 11.1f } };
+    const Values scrambled {
+        { "a_on", 0 },
+        { "a_type", 5 },
+        { "a_drive", 12.3f },
+        { "a_shape", 88 },
+        { "a_tone", -42.5f },
+        { "a_mix", 61 },
+        { "b_on", 1 },
+        { "b_type", 6 },
+        { "b_drive", 99.9f },
+        { "b_shape", 1 },
+        { "b_tone", 77 },
+        { "b_mix", 3 },
+        { "routing", 1 },
+        { "vocalsafe", 0 },
+        { "autogain", 0 },
+        { "input", -7.5f },
+        { "dynamic", 64 },
+        { "lowcut", 1234 },
+        { "highcut", 4560 },
+        { "mix", 42 },
+        { "output", 11.1f },
+    };
 
     for (const auto& [id, value] : scrambled)
         setPlain (processor, id, value);
@@ -73,7 +91,10 @@ inline void runOnSmallStack (std::function<void()> work)
 {
     struct SmallStackThread : juce::Thread
     {
-        explicit SmallStackThread (std::function<void()> w) : juce::Thread ("small stack", 256 * 1024), work (std::move (w)) {}
+        explicit SmallStackThread (std::function<void()> w)
+            : juce::Thread ("small stack", 256 * 1024)
+            , work (std::move (w))
+        {}
         void run() override { work(); }
 
         std::function<void()> work;

@@ -115,8 +115,7 @@ TEST_F (ProcessBlockTest, HeldPeaksKeepTheLargestPeakUntilTaken)
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> buffer (2, 512);
 
-    const auto processWithPeak = [&] (float peak)
-    {
+    const auto processWithPeak = [&] (float peak) {
         buffer.clear();
         buffer.setSample (1, 100, -peak);
         processor.processBlock (buffer, midi);
@@ -180,8 +179,7 @@ TEST_F (ProcessBlockTest, NonFiniteInputSamplesEnterAsZeroAndPoisonNothing)
         float value;
     } badSamples[] = { { 0, 0, nan }, { 0, 37, inf }, { 0, 511, -inf }, { 1, 5, -inf }, { 1, 200, nan }, { 1, 201, inf } };
 
-    const auto bits = [] (float x)
-    {
+    const auto bits = [] (float x) {
         juce::uint32 b;
         std::memcpy (&b, &x, sizeof (b));
         return b;

@@ -72,10 +72,10 @@ TEST (RealtimeProbe, SeesEveryFormOfFree)
     };
 
     const Case cases[] {
-        { "delete", [] () -> void* { return new int (1); }, [] (void* p) { delete static_cast<int*> (p); }, 1 },
-        { "delete[]", [] () -> void* { return new int[8]; }, [] (void* p) { delete[] static_cast<int*> (p); }, 1 },
-        { "delete, aligned", [] () -> void* { return new Wide(); }, [] (void* p) { delete static_cast<Wide*> (p); }, 1 },
-        { "delete[], aligned", [] () -> void* { return new Wide[2]; }, [] (void* p) { delete[] static_cast<Wide*> (p); }, 1 },
+        { "delete", []() -> void* { return new int (1); }, [] (void* p) { delete static_cast<int*> (p); }, 1 },
+        { "delete[]", []() -> void* { return new int[8]; }, [] (void* p) { delete[] static_cast<int*> (p); }, 1 },
+        { "delete, aligned", []() -> void* { return new Wide(); }, [] (void* p) { delete static_cast<Wide*> (p); }, 1 },
+        { "delete[], aligned", []() -> void* { return new Wide[2]; }, [] (void* p) { delete[] static_cast<Wide*> (p); }, 1 },
         { "operator delete", [] { return ::operator new (16); }, [] (void* p) { ::operator delete (p); }, 1 },
         { "operator delete, sized", [] { return ::operator new (16); }, [] (void* p) { ::operator delete (p, 16); }, 1 },
         { "operator delete, nothrow", [] { return ::operator new (16); }, [] (void* p) { ::operator delete (p, std::nothrow); }, 1 },
@@ -91,8 +91,8 @@ TEST (RealtimeProbe, SeesEveryFormOfFree)
           [] (void* p) { ::operator delete[] (p, 64, wideAlignment); }, 1 },
         { "free", [] { return std::malloc (16); }, [] (void* p) { std::free (p); }, 1 },
         { "free after calloc", [] { return std::calloc (4, 4); }, [] (void* p) { std::free (p); }, 1 },
-        { "free of null", [] () -> void* { return nullptr; }, [] (void* p) { std::free (p); }, 0 },
-        { "delete of null", [] () -> void* { return nullptr; }, [] (void* p) { ::operator delete (p); }, 0 },
+        { "free of null", []() -> void* { return nullptr; }, [] (void* p) { std::free (p); }, 0 },
+        { "delete of null", []() -> void* { return nullptr; }, [] (void* p) { ::operator delete (p); }, 0 },
     };
 
     for (const auto& c : cases)
@@ -197,8 +197,7 @@ TEST_F (ProcessorFixture, ProcessBlockStaysRealtimeSafeWithTheEditorOpen)
     std::atomic<bool> done { false };
     int allocations = 0, frees = 0, blockingCalls = 0;
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         RealtimeProbe probe;
 
         for (int block = 0; block < 400; ++block)

@@ -304,7 +304,12 @@ namespace reference
                     {
                         const float yA = processSample (stages[c], x, settings.a, dm * gainA);
                         const float yB = processSample (stages[2 + c], x, settings.b, dm * gainB);
-                        data[j] = settings.a.on && settings.b.on ? (yA + yB) * 0.5f : settings.a.on ? yA : settings.b.on ? yB : x;
+                        if (settings.a.on && settings.b.on)
+                            data[j] = (yA + yB) * 0.5f;
+                        else if (settings.a.on)
+                            data[j] = yA;
+                        else if (settings.b.on)
+                            data[j] = yB;
                     }
                 }
             }

@@ -302,8 +302,14 @@ TEST (StageState, DcBlockerAndToneTiltFollowTheirOnePoleResponses)
         double highGain, lowGain;
     };
 
-    const ToneCase cases[] { { -1.0f, 20000.0, 0.1, 1.0 }, { 1.0f, 20000.0, 1.9, 0.5 }, { 1.0f, 200.0, 1.9, 0.5 },
-                             { -1.0f, 200.0, 0.1, 1.0 }, { 0.0f, 40.0, 1.0, 1.0 }, { 0.5f, 1400.0, 1.45, 0.75 } };
+    const ToneCase cases[] {
+        { -1.0f, 20000.0, 0.1, 1.0 },
+        { 1.0f, 20000.0, 1.9, 0.5 },
+        { 1.0f, 200.0, 1.9, 0.5 },
+        { -1.0f, 200.0, 0.1, 1.0 },
+        { 0.0f, 40.0, 1.0, 1.0 },
+        { 0.5f, 1400.0, 1.45, 0.75 },
+    };
 
     for (const auto& c : cases)
     {

@@ -122,7 +122,9 @@ TEST_F (StateBlockTest, NameIsRestoredBeforeTheParameters)
 {
     struct NameAtChange : juce::AudioProcessorValueTreeState::Listener
     {
-        explicit NameAtChange (PresetManager& p) : presets (p) {}
+        explicit NameAtChange (PresetManager& p)
+            : presets (p)
+        {}
         void parameterChanged (const juce::String&, float) override { seen = presets.getCurrentPresetName(); }
 
         PresetManager& presets;
@@ -159,8 +161,19 @@ TEST_F (StateBlockTest, AcceptedBlocks)
           makeBlock ("<ZAVVORN preset=\"N\">" + param ("a_drive", "nan") + param ("b_drive", "NaN") + param ("lowcut", "inf") + param ("a_tone", "-inf")
                      + param ("highcut", "1e999") + param ("mix", "1e300") + param ("b_shape", "12.0") + param ("dynamic", "1e39")
                      + param ("b_tone", "-1e39") + param ("a_shape", "-1e999") + "</ZAVVORN>"),
-          "N", { { "a_drive", 35 }, { "b_drive", 30 }, { "lowcut", 2000 }, { "a_tone", -100 }, { "highcut", 20000 }, { "mix", 100 }, { "b_shape", 12 },
-                 { "dynamic", 100 }, { "b_tone", -100 }, { "a_shape", 0 } } },
+          "N",
+          {
+              { "a_drive", 35 },
+              { "b_drive", 30 },
+              { "lowcut", 2000 },
+              { "a_tone", -100 },
+              { "highcut", 20000 },
+              { "mix", 100 },
+              { "b_shape", 12 },
+              { "dynamic", 100 },
+              { "b_tone", -100 },
+              { "a_shape", 0 },
+          } },
     };
 
     for (const auto& c : cases)

@@ -18,24 +18,32 @@ namespace
 
 TEST (ValueTexts, FrequencySwitchesUnitAndDecimals)
 {
-    expectTexts (formatFrequency, { { 20.0f, "20 Hz" }, { 80.0f, "80 Hz" }, { 999.0f, "999 Hz" }, { 999.5f, "1000 Hz" },
-                                    { 1000.0f, "1.00 kHz" }, { 1234.0f, "1.23 kHz" }, { 6000.0f, "6.00 kHz" },
-                                    { 9990.0f, "9.99 kHz" }, { 10000.0f, "10.0 kHz" }, { 12340.0f, "12.3 kHz" },
-                                    { 20000.0f, "20.0 kHz" } });
+    expectTexts (formatFrequency,
+                 {
+                     { 20.0f, "20 Hz" },
+                     { 80.0f, "80 Hz" },
+                     { 999.0f, "999 Hz" },
+                     { 999.5f, "1000 Hz" },
+                     { 1000.0f, "1.00 kHz" },
+                     { 1234.0f, "1.23 kHz" },
+                     { 6000.0f, "6.00 kHz" },
+                     { 9990.0f, "9.99 kHz" },
+                     { 10000.0f, "10.0 kHz" },
+                     { 12340.0f, "12.3 kHz" },
+                     { 20000.0f, "20.0 kHz" },
+                 });
 }
 
 TEST (ValueTexts, DecibelsNeverShowSignedZero)
 {
-    const std::initializer_list<Case> cases { { 0.0f, "0.0 dB" }, { 0.04f, "0.0 dB" }, { -0.04f, "0.0 dB" },
-                                              { 0.05f, "+0.1 dB" }, { -0.05f, "-0.1 dB" }, { 3.2f, "+3.2 dB" },
-                                              { 24.0f, "+24.0 dB" }, { -24.0f, "-24.0 dB" }, { -6.0f, "-6.0 dB" } };
-    expectTexts (formatDecibels, cases);
+    expectTexts (formatDecibels, zavtest::decibelTexts);
 }
 
 TEST (ValueTexts, NegativeTextsUseTheMinusSignNotAHyphen)
 {
     const auto text = formatDecibels (-6.0f).toStdString();
-    EXPECT_EQ (text, "\xe2\x88\x92" "6.0 dB");
+    const std::string minusSign = "\xe2\x88\x92";
+    EXPECT_EQ (text, minusSign + "6.0 dB");
     EXPECT_EQ (text.find ('-'), std::string::npos);
 }
 
@@ -55,13 +63,32 @@ TEST (ValueTexts, TextToValueReadsTheWrittenTextsAndWhatUsersType)
         bool hyphen;
         float value;
     } cases[] = {
-        { "1.23 kHz", false, 1230.0f }, { "4.56 kHz", false, 4560.0f }, { "12.3 kHz", false, 12300.0f }, { "80 Hz", false, 80.0f },
-        { "-6.0 dB", false, -6.0f },    { "+3.2 dB", false, 3.2f },      { "0.0 dB", false, 0.0f },       { "-42", false, -42.0f },
-        { "+42", false, 42.0f },        { "35 %", false, 35.0f },        { "-6.0 dB", true, -6.0f },      { "-42", true, -42.0f },
-        { "1.23kHz", false, 1230.0f },  { "2 KHZ", false, 2000.0f },     { "250hz", false, 250.0f },      { "-6db", false, -6.0f },
-        { "35%", false, 35.0f },        { "35", false, 35.0f },          { "  -6.5 dB \t", false, -6.5f }, { " 1500 ", false, 1500.0f },
-        { "", false, 0.0f },            { "dB", false, 0.0f },           { "loud", false, 0.0f },         { "nan", false, 0.0f },
-        { "inf dB", false, std::numeric_limits<float>::max() }, { "-1e39 %", true, -std::numeric_limits<float>::max() },
+        { "1.23 kHz", false, 1230.0f },
+        { "4.56 kHz", false, 4560.0f },
+        { "12.3 kHz", false, 12300.0f },
+        { "80 Hz", false, 80.0f },
+        { "-6.0 dB", false, -6.0f },
+        { "+3.2 dB", false, 3.2f },
+        { "0.0 dB", false, 0.0f },
+        { "-42", false, -42.0f },
+        { "+42", false, 42.0f },
+        { "35 %", false, 35.0f },
+        { "-6.0 dB", true, -6.0f },
+        { "-42", true, -42.0f },
+        { "1.23kHz", false, 1230.0f },
+        { "2 KHZ", false, 2000.0f },
+        { "250hz", false, 250.0f },
+        { "-6db", false, -6.0f },
+        { "35%", false, 35.0f },
+        { "35", false, 35.0f },
+        { "  -6.5 dB \t", false, -6.5f },
+        { " 1500 ", false, 1500.0f },
+        { "", false, 0.0f },
+        { "dB", false, 0.0f },
+        { "loud", false, 0.0f },
+        { "nan", false, 0.0f },
+        { "inf dB", false, std::numeric_limits<float>::max() },
+        { "-1e39 %", true, -std::numeric_limits<float>::max() },
     };
 
     for (const auto& c : cases)

@@ -51,10 +51,14 @@ TEST_F (VornProcessorTest, AcceptsOnlyMatchingOrMonoToStereoLayouts)
     };
 
     const Case cases[] {
-        { S::mono(), S::mono(), true },           { S::stereo(), S::stereo(), true },
-        { S::mono(), S::stereo(), true },         { S::stereo(), S::mono(), false },
-        { S::disabled(), S::stereo(), false },    { S::disabled(), S::mono(), false },
-        { S::create5point1(), S::create5point1(), false }, { S::stereo(), S::create5point1(), false },
+        { S::mono(), S::mono(), true },
+        { S::stereo(), S::stereo(), true },
+        { S::mono(), S::stereo(), true },
+        { S::stereo(), S::mono(), false },
+        { S::disabled(), S::stereo(), false },
+        { S::disabled(), S::mono(), false },
+        { S::create5point1(), S::create5point1(), false },
+        { S::stereo(), S::create5point1(), false },
         { S::stereo(), S::disabled(), false },
     };
 

@@ -102,9 +102,17 @@ TEST (Waveshape, TanhIsTheNearestFloat)
         float x, expected;
     };
 
-    const Case cases[] { { 0.0f, 0.0f }, { 9.99f, 1.0f }, { 10.0f, 1.0f }, { 1.0e30f, 1.0f }, { -1.0e30f, -1.0f },
-                         { std::numeric_limits<float>::infinity(), 1.0f }, { -std::numeric_limits<float>::infinity(), -1.0f },
-                         { 0.00390625f, (float) std::tanh (0.00390625) }, { 1.0e-30f, 1.0e-30f } };
+    const Case cases[] {
+        { 0.0f, 0.0f },
+        { 9.99f, 1.0f },
+        { 10.0f, 1.0f },
+        { 1.0e30f, 1.0f },
+        { -1.0e30f, -1.0f },
+        { std::numeric_limits<float>::infinity(), 1.0f },
+        { -std::numeric_limits<float>::infinity(), -1.0f },
+        { 0.00390625f, (float) std::tanh (0.00390625) },
+        { 1.0e-30f, 1.0e-30f },
+    };
 
     for (const auto& c : cases)
         EXPECT_EQ (floatmath::tanh (c.x), c.expected) << c.x;

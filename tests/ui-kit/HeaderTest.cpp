@@ -182,8 +182,14 @@ TEST_F (HeaderTest, BackgroundTabAndLinesAtTheDesignSize)
         // The tab: (330, 0), (770, 0), (739, 92), (361, 92).
         const auto& tab = fills[2];
         EXPECT_EQ (tab.bounds, juce::Rectangle<float> (330, 0, 440, 92));
-        for (const auto& [x, y, inside] : { std::tuple { 331.0f, 1.0f, true }, { 769.0f, 1.0f, true }, { 362.0f, 91.0f, true },
-                                            { 738.0f, 91.0f, true }, { 359.0f, 91.0f, false }, { 741.0f, 91.0f, false } })
+        for (const auto& [x, y, inside] : {
+                 std::tuple { 331.0f, 1.0f, true },
+                 { 769.0f, 1.0f, true },
+                 { 362.0f, 91.0f, true },
+                 { 738.0f, 91.0f, true },
+                 { 359.0f, 91.0f, false },
+                 { 741.0f, 91.0f, false },
+             })
             EXPECT_EQ (tab.path.contains (x, y), inside) << x << ", " << y;
         ASSERT_TRUE (tab.fill.isGradient());
         EXPECT_EQ (tab.fill.gradient->getColour (0).getARGB(), light ? 0x0a141e46u : 0x09ffffffu);
@@ -197,8 +203,12 @@ TEST_F (HeaderTest, BackgroundTabAndLinesAtTheDesignSize)
         ASSERT_EQ (g.getNumColours(), 4);
         EXPECT_EQ (g.point1, juce::Point<float> (360, 0));
         EXPECT_EQ (g.point2, juce::Point<float> (740, 0));
-        const std::pair<double, juce::Colour> stops[] { { 0.0, accents.accent0.withAlpha ((juce::uint8) 0) }, { 0.3, accents.accent0 },
-                                                        { 0.7, accents.accent1 }, { 1.0, accents.accent1.withAlpha ((juce::uint8) 0) } };
+        const std::pair<double, juce::Colour> stops[] {
+            { 0.0, accents.accent0.withAlpha ((juce::uint8) 0) },
+            { 0.3, accents.accent0 },
+            { 0.7, accents.accent1 },
+            { 1.0, accents.accent1.withAlpha ((juce::uint8) 0) },
+        };
         for (int i = 0; i < 4; ++i)
         {
             EXPECT_NEAR (g.getColourPosition (i), stops[i].first, 1.0e-6) << i;

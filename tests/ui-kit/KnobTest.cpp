@@ -47,7 +47,7 @@ TEST_F (KnobTest, SizesItselfAndCentresItsDial)
         { 92, false, { 0, 0, 96, 132 }, { 2, 0, 92, 92 } },
         { 54, false, { 0, 0, 96, 94 }, { 21, 0, 54, 54 } },
         { 44, false, { 0, 0, 96, 84 }, { 26, 0, 44, 44 } },
-        { 44, true, { 0, 0, 96, 96 }, { 26, 0, 44, 44 } },   // a caption adds 12
+        { 44, true, { 0, 0, 96, 96 }, { 26, 0, 44, 44 } },      // a caption adds 12
         { 120, false, { 0, 0, 120, 160 }, { 0, 0, 120, 120 } }, // wider than 96: as wide as the dial
         { 45, false, { 0, 0, 96, 85 }, { 25, 0, 45, 45 } },     // (96 - 45) / 2 truncates
     };
@@ -146,11 +146,10 @@ TEST_F (KnobTest, SetLabelRepaintsOnlyOnAChange)
 TEST_F (KnobTest, ValueTextComesFromTheFunctionThenTheParameter)
 {
     std::vector<float> seen;
-    auto withFunction = makeKnob ("drive", 54, false, [&seen] (float v)
-                                  {
-                                      seen.push_back (v);
-                                      return juce::String ("X");
-                                  });
+    auto withFunction = makeKnob ("drive", 54, false, [&seen] (float v) {
+        seen.push_back (v);
+        return juce::String ("X");
+    });
     paintComponent (*withFunction);
     ASSERT_FALSE (seen.empty());
     EXPECT_NEAR (seen.back(), 35.0f, 1e-4f);
@@ -207,14 +206,16 @@ TEST_F (KnobTest, TextsSitInTheirBoxesUnderTheDial)
         { 92, false, 94, 16, 11, 111, 16, 12.5f, 1 },
         { 54, false, 56, 16, 11, 73, 16, 12.5f, 1 },
         { 44, false, 46, 16, 11, 63, 16, 12.5f, 1 },
-        { 44, true, 56, 16, 11, 73, 16, 12.5f, 1 },   // captions push both down by 10
+        { 44, true, 56, 16, 11, 73, 16, 12.5f, 1 },     // captions push both down by 10
         { 150, false, 152, 18, 13, 172, 24, 20.0f, 0 }, // large: bigger fonts and boxes
     };
+
+    const auto fixedText = [] (float) { return juce::String ("+12.6"); };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.size) + (c.caption ? " with caption" : ""));
-        auto knob = makeKnob ("drive", c.size, false, [] (float) { return juce::String ("+12.6"); }, c.caption ? "L" : "");
+        auto knob = makeKnob ("drive", c.size, false, fixedText, c.caption ? "L" : "");
         const auto glyphs = recordPaint (*knob).glyphs();
         const auto& p = zav::currentPalette();
 

@@ -26,10 +26,10 @@ namespace
     /** The operations of one drawKnob call, split by the painting steps. */
     struct KnobOps
     {
-        std::vector<bool> lit;           // per tick
-        std::vector<DrawOp> tickOps;     // glow and tick for lit ticks, one op for unlit ones
+        std::vector<bool> lit;       // per tick
+        std::vector<DrawOp> tickOps; // glow and tick for lit ticks, one op for unlit ones
         DrawOp track;
-        std::vector<DrawOp> valueArc;    // glow and arc, or nothing
+        std::vector<DrawOp> valueArc; // glow and arc, or nothing
         DrawOp shadow, body, rim, cap, capEdge, capHighlight, pointer, dotGlow, dot, dotRing;
     };
 
@@ -104,8 +104,7 @@ namespace
     ButtonPaint paintButton (zav::LookAndFeel& lf, juce::TextButton& button, bool highlighted, bool down)
     {
         ButtonPaint result;
-        result.background = zavtest::record ([&] (juce::Graphics& g)
-                                             { lf.drawButtonBackground (g, button, juce::Colours::red, highlighted, down); })
+        result.background = zavtest::record ([&] (juce::Graphics& g) { lf.drawButtonBackground (g, button, juce::Colours::red, highlighted, down); })
                                 .fills();
         result.text = zavtest::record ([&] (juce::Graphics& g) { lf.drawButtonText (g, button, highlighted, down); }).glyphs();
         return result;
@@ -362,8 +361,7 @@ TEST_F (UiKitTest, ButtonTextIsTrackedAndCentred)
 
     const auto font = lf.getTextButtonFont (button, 35);
     const auto glyphs = zavtest::record ([&] (juce::Graphics& g) { lf.drawButtonText (g, button, false, false); }).glyphs();
-    const auto plain = zavtest::record ([&] (juce::Graphics& g)
-                                        { zav::drawTrackedText (g, "SAVE", { 0.0f, 0.0f, 140.0f, 35.0f }, font, 2.2f, 36); })
+    const auto plain = zavtest::record ([&] (juce::Graphics& g) { zav::drawTrackedText (g, "SAVE", { 0.0f, 0.0f, 140.0f, 35.0f }, font, 2.2f, 36); })
                            .glyphs();
 
     ASSERT_EQ (glyphs.size(), 4u);
@@ -662,20 +660,17 @@ TEST_F (UiKitTest, RotarySliderPaintsTheKnobIgnoringItsAngles)
         if (bipolar)
             slider.getProperties().set ("bipolar", false); // presence counts
 
-        const auto viaSlider = [&] (float start, float end)
-        {
+        const auto viaSlider = [&] (float start, float end) {
             return zavtest::record ([&] (juce::Graphics& g) { lf.drawRotarySlider (g, 2, 3, 54, 54, 0.3f, start, end, slider); }).fills();
         };
-        const auto direct = zavtest::record ([&] (juce::Graphics& g)
-                                             { zav::drawKnob (g, { 2.0f, 3.0f, 54.0f, 54.0f }, 0.3f, bipolar, false, true); })
+        const auto direct = zavtest::record ([&] (juce::Graphics& g) { zav::drawKnob (g, { 2.0f, 3.0f, 54.0f, 54.0f }, 0.3f, bipolar, false, true); })
                                 .fills();
 
         EXPECT_TRUE (sameFills (viaSlider (0.0f, 6.0f), direct)) << bipolar;
         EXPECT_TRUE (sameFills (viaSlider (-1.0f, 1.0f), direct)) << bipolar;
 
         slider.setEnabled (false);
-        const auto disabled = zavtest::record ([&] (juce::Graphics& g)
-                                               { zav::drawKnob (g, { 2.0f, 3.0f, 54.0f, 54.0f }, 0.3f, bipolar, false, false); })
+        const auto disabled = zavtest::record ([&] (juce::Graphics& g) { zav::drawKnob (g, { 2.0f, 3.0f, 54.0f, 54.0f }, 0.3f, bipolar, false, false); })
                                   .fills();
         EXPECT_TRUE (sameFills (viaSlider (0.0f, 1.0f), disabled)) << bipolar;
     }

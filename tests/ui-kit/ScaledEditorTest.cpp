@@ -75,7 +75,10 @@ namespace
 
         struct Probe : public juce::CachedComponentImage
         {
-            Probe (RepaintLog& l, juce::String n) : log (l), name (std::move (n)) {}
+            Probe (RepaintLog& l, juce::String n)
+                : log (l)
+                , name (std::move (n))
+            {}
             void paint (juce::Graphics&) override {}
             bool invalidateAll() override
             {
@@ -275,8 +278,12 @@ TEST_F (ScaledEditorTest, ReadsTheThemeAndInstallsTheLookAndFeel)
     };
 
     const Case cases[] = {
-        { "LIGHT\n", false, true }, { "Light  ", false, true }, { "dark", true, false },
-        { "", true, false },        { "sunny", true, false },   { nullptr, true, true },
+        { "LIGHT\n", false, true },
+        { "Light  ", false, true },
+        { "dark", true, false },
+        { "", true, false },
+        { "sunny", true, false },
+        { nullptr, true, true },
         { nullptr, false, false },
     };
 

@@ -161,13 +161,20 @@ TEST_F (WidgetTest, SegmentIndexComesFromTheWholeWidth)
     };
 
     const Case cases[] {
-        { "routing", 2, 158, 0, 0 }, { "routing", 2, 158, 2, 0 },   // in the margin left of the first segment
-        { "routing", 2, 158, 78, 0 }, { "routing", 2, 158, 79, 1 }, // the gap between them splits at the half
+        { "routing", 2, 158, 0, 0 },
+        { "routing", 2, 158, 2, 0 }, // in the margin left of the first segment
+        { "routing", 2, 158, 78, 0 },
+        { "routing", 2, 158, 79, 1 }, // the gap between them splits at the half
         { "routing", 2, 158, 157, 1 },
-        { "mode", 3, 90, 29, 0 }, { "mode", 3, 90, 30, 1 }, { "mode", 3, 90, 59, 1 }, { "mode", 3, 90, 60, 2 },
+        { "mode", 3, 90, 29, 0 },
+        { "mode", 3, 90, 30, 1 },
+        { "mode", 3, 90, 59, 1 },
+        { "mode", 3, 90, 60, 2 },
         { "mode", 3, 90, 89, 2 },
-        { "mode", 3, 100, 33, 0 }, { "mode", 3, 100, 34, 1 }, // 33 x 3 / 100 = 0.99, truncated
-        { "mode", 3, 100, 66, 1 }, { "mode", 3, 100, 67, 2 },
+        { "mode", 3, 100, 33, 0 },
+        { "mode", 3, 100, 34, 1 }, // 33 x 3 / 100 = 0.99, truncated
+        { "mode", 3, 100, 66, 1 },
+        { "mode", 3, 100, 67, 2 },
     };
 
     for (const auto& c : cases)
@@ -209,9 +216,15 @@ TEST_F (WidgetTest, SegmentedCountsOnlyReleasesInsideWhicheverButton)
     selector.setSize (158, 34);
 
     // Every release here lies over or straight beside the second segment.
-    expectOnlyReleasesInsideSetTheParameter (selector, processor, "routing",
-                                             { { 120, 17, true }, { 157, 33, true }, { 158, 17, false },
-                                               { 120, 34, false }, { 120, -1, false }, { 400, 17, false } });
+    const std::vector<ReleaseCase> releases {
+        { 120, 17, true },
+        { 157, 33, true },
+        { 158, 17, false },
+        { 120, 34, false },
+        { 120, -1, false },
+        { 400, 17, false },
+    };
+    expectOnlyReleasesInsideSetTheParameter (selector, processor, "routing", releases);
 }
 
 TEST_F (WidgetTest, HighlightFollowsHostAutomation)

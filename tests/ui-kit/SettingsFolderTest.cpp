@@ -173,7 +173,11 @@ TEST_F (UiKitTest, EditorShellOpensPastSettingsFilesThatArePipes)
 {
     struct Shell : zav::ScaledEditor
     {
-        explicit Shell (juce::AudioProcessor& owner) : zav::ScaledEditor (owner) { setContent (&content); }
+        explicit Shell (juce::AudioProcessor& owner)
+            : zav::ScaledEditor (owner)
+        {
+            setContent (&content);
+        }
 
         ~Shell() override
         {

@@ -20,8 +20,7 @@ namespace
     Layout drawTracked (const juce::String& text, const juce::Font& font, float tracking, int flags)
     {
         Layout layout {};
-        const auto recording = zavtest::record ([&] (juce::Graphics& g)
-                                                { layout.width = zav::drawTrackedText (g, text, area, font, tracking, flags); });
+        const auto recording = zavtest::record ([&] (juce::Graphics& g) { layout.width = zav::drawTrackedText (g, text, area, font, tracking, flags); });
 
         for (const auto& op : recording.glyphs())
             layout.at.push_back (op.position);
@@ -162,9 +161,9 @@ TEST_F (UiKitTest, TrackedTextJustifiesHorizontallyAndAlwaysCentresTheBaseline)
     const auto baseline = area.getCentreY() + (font.getAscent() - font.getDescent()) * 0.5f;
 
     const std::pair<int, float> cases[] = {
-        { 36, area.getCentreX() - width * 0.5f },          // centred
-        { 34, area.getRight() - width },                   // right, vertically centred
-        { 33, area.getX() },                               // left, vertically centred
+        { 36, area.getCentreX() - width * 0.5f }, // centred
+        { 34, area.getRight() - width },          // right, vertically centred
+        { 33, area.getX() },                      // left, vertically centred
         { 0, area.getX() },
         { juce::Justification::topRight, area.getRight() - width },
         { juce::Justification::bottomLeft, area.getX() },
@@ -187,8 +186,7 @@ TEST_F (UiKitTest, PanelPaintsShadowBodyOutlineAndHighlight)
     {
         zav::lightTheme = light;
         const auto& p = zav::currentPalette();
-        const auto fills = zavtest::record ([] (juce::Graphics& g)
-                                            { zav::drawPanel (g, { 0.0f, 0.0f, 100.0f, 50.0f }, 14.0f); })
+        const auto fills = zavtest::record ([] (juce::Graphics& g) { zav::drawPanel (g, { 0.0f, 0.0f, 100.0f, 50.0f }, 14.0f); })
                                .fills();
 
         ASSERT_EQ (fills.size(), 4u);

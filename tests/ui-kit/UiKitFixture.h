@@ -65,12 +65,12 @@ namespace zavtest
         };
 
         Kind kind;
-        juce::FillType fill;            // the current fill; its colour carries the opacity
-        juce::Path path;                // fills: the filled area in the recorder's coordinates
-        juce::Rectangle<float> bounds;  // fills: bounds of path
-        int glyphNumber = 0;            // glyphs
-        juce::Point<float> position;    // glyphs: the glyph's origin (x, baseline)
-        juce::Font font;                // glyphs
+        juce::FillType fill;           // the current fill; its colour carries the opacity
+        juce::Path path;               // fills: the filled area in the recorder's coordinates
+        juce::Rectangle<float> bounds; // fills: bounds of path
+        int glyphNumber = 0;           // glyphs
+        juce::Point<float> position;   // glyphs: the glyph's origin (x, baseline)
+        juce::Font font;               // glyphs
 
         /** The colour of a solid fill, opacity included. */
         juce::Colour colour() const { return fill.colour; }
@@ -81,7 +81,8 @@ namespace zavtest
     class RecordingContext : public juce::LowLevelGraphicsContext
     {
     public:
-        explicit RecordingContext (juce::Rectangle<int> area = { 0, 0, 4096, 4096 }) : clip (area)
+        explicit RecordingContext (juce::Rectangle<int> area = { 0, 0, 4096, 4096 })
+            : clip (area)
         {
             states.push_back ({});
         }
@@ -106,7 +107,11 @@ namespace zavtest
         juce::Rectangle<int> getClipBounds() const override { return clip; }
         bool isClipEmpty() const override { return false; }
         void saveState() override { states.push_back (state()); }
-        void restoreState() override { if (states.size() > 1) states.pop_back(); }
+        void restoreState() override
+        {
+            if (states.size() > 1)
+                states.pop_back();
+        }
         void beginTransparencyLayer (float) override {}
         void endTransparencyLayer() override {}
         void setFill (const juce::FillType& f) override { state().fill = f; }

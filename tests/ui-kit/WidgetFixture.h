@@ -84,13 +84,22 @@ namespace widgettest
         {
             auto* counter = new RepaintCounter();
             component.setCachedComponentImage (counter); // the component owns it
+
             counter->wholeRepaints = counter->partialRepaints = 0; // installing repaints once
             return *counter;
         }
 
         void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { ++wholeRepaints; return true; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++partialRepaints; return true; }
+        bool invalidateAll() override
+        {
+            ++wholeRepaints;
+            return true;
+        }
+        bool invalidate (const juce::Rectangle<int>&) override
+        {
+            ++partialRepaints;
+            return true;
+        }
         void releaseResources() override {}
 
         int wholeRepaints = 0;
@@ -129,9 +138,16 @@ namespace widgettest
     /** Corners, centre and the first positions past each edge (x = width is outside). */
     inline std::vector<ReleaseCase> releaseCases (int width, int height)
     {
-        return { { 0, 0, true }, { width / 2, height / 2, true }, { width - 1, height - 1, true },
-                 { width, height / 2, false }, { width / 2, height, false }, { -1, height / 2, false },
-                 { width / 2, -1, false }, { width + 40, height + 40, false } };
+        return {
+            { 0, 0, true },
+            { width / 2, height / 2, true },
+            { width - 1, height - 1, true },
+            { width, height / 2, false },
+            { width / 2, height, false },
+            { -1, height / 2, false },
+            { width / 2, -1, false },
+            { width + 40, height + 40, false },
+        };
     }
 
     inline juce::String describe (const ReleaseCase& c, juce::ModifierKeys buttons)

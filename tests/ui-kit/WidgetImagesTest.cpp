@@ -66,9 +66,10 @@ TEST_P (WidgetImagesTest, Knobs)
     processor.set ("drive", 72.0f);
     processor.set ("tone", -40.0f);
     const auto percent = [] (float v) { return juce::String (juce::roundToInt (v)) + " %"; };
+    const auto whole = [] (float v) { return juce::String (juce::roundToInt (v)); };
 
     zav::Knob large (processor.state, "drive", "DRIVE", 92, percent, false);
-    zav::Knob medium (processor.state, "tone", "TONE", 54, [] (float v) { return juce::String (juce::roundToInt (v)); }, true);
+    zav::Knob medium (processor.state, "tone", "TONE", 54, whole, true);
     zav::Knob small (processor.state, "drive", "LOW CUT", 44, {}, false);
     zav::Knob captioned (processor.state, "tone", "OUTPUT", 54, {}, true, "L", "R");
 

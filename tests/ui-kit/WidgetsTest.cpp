@@ -230,8 +230,9 @@ TEST_F (WidgetTest, GearHasEightTeethAndAnOpenHole)
     {
         const auto tooth = (float) i * juce::MathConstants<float>::twoPi / 8.0f;
         const auto valley = tooth + juce::MathConstants<float>::twoPi / 16.0f;
-        const auto at = [centre] (float angle, float radius)
-        { return juce::Point<float> (centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle)); };
+        const auto at = [centre] (float angle, float radius) {
+            return juce::Point<float> (centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle));
+        };
 
         EXPECT_TRUE (gear.path.contains (at (tooth, 7.7f))) << i;
         EXPECT_FALSE (gear.path.contains (at (tooth, 8.3f))) << i;
@@ -258,8 +259,7 @@ TEST_F (ThemeToggleTest, EveryReleaseFlipsTheThemeWritesTheFileAndCallsBack)
     int changes = 0;
     bool lightDuringCallback = false;
     juce::String fileDuringCallback;
-    toggle.onChange = [&]
-    {
+    toggle.onChange = [&] {
         ++changes;
         lightDuringCallback = zav::lightTheme.load();
         fileDuringCallback = themeFileText();
