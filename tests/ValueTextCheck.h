@@ -21,7 +21,7 @@ namespace zavtest
     };
 
     /** Decibel texts: one decimal, a sign on every value that does not show as zero. */
-    inline constexpr TextCase decibelTexts[] {
+    inline const std::initializer_list<TextCase> decibelTexts {
         { 0.0f, "0.0 dB" },
         { 0.04f, "0.0 dB" },
         { -0.04f, "0.0 dB" },
@@ -33,15 +33,9 @@ namespace zavtest
         { -6.0f, "-6.0 dB" },
     };
 
-    template <typename Cases>
-    void expectTexts (juce::String (*format) (float), const Cases& cases)
-    {
-        for (const TextCase& c : cases)
-            EXPECT_EQ (format (c.value), expectedText (c.text)) << "value " << c.value;
-    }
-
     inline void expectTexts (juce::String (*format) (float), std::initializer_list<TextCase> cases)
     {
-        expectTexts<std::initializer_list<TextCase>> (format, cases);
+        for (const auto& c : cases)
+            EXPECT_EQ (format (c.value), expectedText (c.text)) << "value " << c.value;
     }
 } // namespace zavtest
