@@ -3,6 +3,8 @@
 #include "editor/VornEditor.h"
 #include "ui-kit/Palette.h"
 
+#include <functional>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -192,21 +194,49 @@ namespace
         EXPECT_EQ (contentOf (*editor).header.presetBox.getPresetName(), "Phone");
     }
 
-    TEST_F (VornEditorTest, ClosingWithThePresetMenuOpenDismissesIt)
+    TEST_F (VornEditorTest, ClosingTheEditorDismissesEveryMenuItOpened)
     {
-        auto& desktop = juce::Desktop::getInstance();
-        const auto windowsBefore = desktop.getNumComponents();
-        auto editor = openEditor();
-        auto& content = contentOf (*editor);
-        ASSERT_TRUE (content.header.presetBox.onClick != nullptr);
-        content.header.presetBox.onClick();
-        EXPECT_EQ (desktop.getNumComponents(), windowsBefore + 1) << "the menu's window";
+        struct Case
+        {
+            const char* menu;
+            std::function<void (VornContent&)> open;
+        };
 
-        editor.reset();
-        editortest::dispatchPendingMessages();
-        EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
-        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-        EXPECT_EQ (processor.presets.getCurrentPresetName(), "Default");
+        const auto clickMiddle = [] (TypePicker& picker) {
+            picker.mouseUp (widgettest::mouseAt (picker, picker.getWidth() / 2, picker.getHeight() / 2));
+        };
+
+        const Case cases[] {
+            { "preset", [] (VornContent& c) { c.header.presetBox.onClick(); } },
+            { "gear", [] (VornContent& c) { c.header.menuButton.onClick(); } },
+            { "stage A type", [&] (VornContent& c) { clickMiddle (c.typePickerA); } },
+            { "stage B type", [&] (VornContent& c) { clickMiddle (c.typePickerB); } },
+        };
+
+        auto& desktop = juce::Desktop::getInstance();
+        auto& modal = *juce::ModalComponentManager::getInstance();
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.menu);
+            const auto windowsBefore = desktop.getNumComponents();
+            auto editor = openEditor();
+            c.open (contentOf (*editor));
+            ASSERT_EQ (desktop.getNumComponents(), windowsBefore + 1) << "the menu's window";
+            juce::Component::SafePointer<juce::Component> window (desktop.getComponent (windowsBefore));
+            EXPECT_TRUE (window != nullptr && window->isCurrentlyModal());
+
+            editor.reset();
+            EXPECT_TRUE (window == nullptr || ! window->isVisible()) << "closed with the editor";
+            EXPECT_EQ (modal.getNumModalComponents(), 0);
+
+            editortest::dispatchPendingMessages();
+            EXPECT_EQ (window, nullptr);
+            EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
+            EXPECT_EQ (processor.presets.getCurrentPresetName(), "Default");
+            EXPECT_EQ (plain ("a_type"), 0.0f);
+            EXPECT_EQ (plain ("b_type"), 1.0f);
+        }
     }
 
     TEST_F (VornEditorTest, ASecondEditorShowsWhatTheFirstLeft)
