@@ -74,11 +74,11 @@ void TypePicker::mouseUp (const juce::MouseEvent& event)
         return;
     }
 
-    // The menu may outlive the picker; the safe pointer then reads null.
-    createMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
-                                [picker = juce::Component::SafePointer<TypePicker> (this)] (int result) {
-                                    menuItemChosen (picker, result);
-                                });
+    // A result chosen just before the picker goes can still arrive; the safe pointer then reads null.
+    typeMenu.show (createMenu(), juce::PopupMenu::Options().withTargetComponent (this),
+                   [picker = juce::Component::SafePointer<TypePicker> (this)] (int result) {
+                       menuItemChosen (picker, result);
+                   });
 }
 
 juce::PopupMenu TypePicker::createMenu() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScopedPopupMenu.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -31,6 +33,9 @@ private:
 
     juce::ParameterAttachment attachment;
     int currentIndex = 0;
+
+    // Closes an open menu with the picker.
+    ScopedPopupMenu typeMenu;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TypePicker)
 };

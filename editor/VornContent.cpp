@@ -178,8 +178,9 @@ juce::PopupMenu VornContent::createGearMenu()
 
 void VornContent::showGearMenu()
 {
-    // The result callback uses nothing of the content, so a late result is harmless.
-    createGearMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&header.menuButton), handleGearMenuResult);
+    // The result callback uses nothing of the content, so a result chosen just before the
+    // editor closes is harmless.
+    gearMenu.show (createGearMenu(), juce::PopupMenu::Options().withTargetComponent (&header.menuButton), handleGearMenuResult);
 }
 
 void VornContent::handleGearMenuResult (int result)

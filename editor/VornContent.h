@@ -2,6 +2,7 @@
 
 #include "LayerCache.h"
 #include "PresetMenu.h"
+#include "ScopedPopupMenu.h"
 #include "TypePicker.h"
 #include "VornScreen.h"
 #include "processor/VornProcessor.h"
@@ -83,8 +84,9 @@ private:
 
     LayerCache background;
 
-    // Last, so that it goes first: an open preset menu or save dialog closes before the preset
-    // box it points at.
+    // Last, so that they go first: an open menu or save dialog closes before the header it
+    // points at.
+    ScopedPopupMenu gearMenu;
     PresetMenu presetMenu;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornContent)

@@ -6,6 +6,13 @@ namespace
 {
     const juce::Colour productAccent0 { 0xffff3d2e };
     const juce::Colour productAccent1 { 0xffffc23a };
+
+    /** Every editor open in the process. Message thread only. */
+    juce::Array<VornEditor*>& openEditors()
+    {
+        static juce::Array<VornEditor*> editors;
+        return editors;
+    }
 } // namespace
 
 VornEditor::VornEditor (VornProcessor& owner)
@@ -19,10 +26,21 @@ VornEditor::VornEditor (VornProcessor& owner)
 
     content = std::make_unique<VornContent> (owner, [this] { onThemeChanged(); });
     setContent (content.get());
+
+    // The shell has read the theme file, which another process may have changed: the editors
+    // already open follow the theme this one shows.
+    showsLightTheme = zav::lightTheme.load();
+
+    for (auto* other : openEditors())
+        if (other->showsLightTheme != showsLightTheme)
+            other->applyTheme();
+
+    openEditors().add (this);
 }
 
 VornEditor::~VornEditor()
 {
+    openEditors().removeFirstMatchingValue (this);
     stopTimer();
 
     if (sizeDirty)
@@ -44,6 +62,13 @@ void VornEditor::tick()
 
 void VornEditor::onThemeChanged()
 {
+    for (auto* editor : openEditors())
+        editor->applyTheme();
+}
+
+void VornEditor::applyTheme()
+{
+    showsLightTheme = zav::lightTheme.load();
     lookAndFeel.applyColours();
     sendLookAndFeelChange();
     repaint();

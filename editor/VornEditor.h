@@ -17,9 +17,14 @@ protected:
     void tick() override;
 
 private:
+    /** The theme flag is process-wide: a switch in one editor recolours every open editor. */
     void onThemeChanged();
 
+    /** Re-applies the colours of the current theme and repaints the whole editor. */
+    void applyTheme();
+
     std::unique_ptr<VornContent> content;
+    bool showsLightTheme = false; // the theme applyTheme last painted with
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornEditor)
 };

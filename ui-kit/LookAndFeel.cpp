@@ -81,6 +81,131 @@ namespace zav
 
             return t <= 0.5f && t >= p - e;
         }
+
+        /** What the parts of one knob are drawn from; angles clockwise from twelve o'clock. */
+        struct KnobGeometry
+        {
+            juce::Point<float> centre;
+            float s;  // side of the square the knob fills
+            float r;  // radius of the tick ring's outer end
+            float ra; // radius of the track, the value arc and the value dot
+            float v;  // the value's angle
+            float a;  // alpha factor: 1 enabled, 0.45 disabled
+            juce::Colour a0, a1;
+        };
+
+        /** The tick ring (every fifth tick longer), the track and the value arc with its glow. */
+        void drawKnobRings (juce::Graphics& g, const KnobGeometry& k, const Palette& palette, float p, bool bipolar)
+        {
+            const auto large = k.s > 150.0f;
+            const auto tickCount = large ? 41 : 27;
+            const auto intervals = (float) (tickCount - 1);
+            const auto tickThickness = large ? 2.6f : 1.8f;
+
+            for (int i = 0; i < tickCount; ++i)
+            {
+                const auto t = (float) i / intervals;
+                const auto u = t * sweepRange + sweepStart;
+                const juce::Line<float> tick (onCircle (k.centre, u, (i % 5 == 0 ? 0.86f : 0.9f) * k.r),
+                                              onCircle (k.centre, u, 0.98f * k.r));
+
+                if (isTickLit (t, p, bipolar))
+                {
+                    const auto c = k.a0.interpolatedWith (k.a1, juce::jlimit (0.0f, 1.0f, t));
+                    g.setColour (c.withAlpha (0.28f * k.a));
+                    g.drawLine (tick, 3.0f * tickThickness);
+                    g.setColour (c.withAlpha (k.a));
+                    g.drawLine (tick, tickThickness);
+                }
+                else
+                {
+                    g.setColour (palette[knobTick].withAlpha (k.a));
+                    g.drawLine (tick, tickThickness);
+                }
+            }
+
+            const auto arcThickness = juce::jmax (0.04f * k.s, 3.0f);
+            const auto stroke = [] (float thickness) {
+                return juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+            };
+
+            g.setColour (palette[knobTrack].withAlpha (k.a));
+            g.strokePath (arc (k.centre, k.ra, sweepStart, sweepEnd), stroke (arcThickness));
+
+            const auto w = bipolar ? 0.0f : sweepStart;
+
+            if (std::abs (k.v - w) > 0.005f)
+            {
+                const auto valueArc = arc (k.centre, k.ra, juce::jmin (k.v, w), juce::jmax (k.v, w));
+                juce::ColourGradient gradient (k.a0, k.centre.x + k.ra * std::sin (sweepStart), k.centre.y,
+                                               k.a1, k.centre.x + k.ra * std::sin (sweepEnd), k.centre.y, false);
+
+                gradient.multiplyOpacity (0.3f * k.a);
+                g.setGradientFill (gradient);
+                g.strokePath (valueArc, stroke (2.6f * arcThickness));
+
+                gradient.multiplyOpacity (3.3333333f);
+                g.setGradientFill (gradient);
+                g.strokePath (valueArc, stroke (arcThickness));
+            }
+        }
+
+        /** The shaded body with its shadow and rim, then the cap with its edge and highlight. */
+        void drawKnobBody (juce::Graphics& g, const KnobGeometry& k, const KnobShades& shades, bool hovered)
+        {
+            const auto cx = k.centre.x;
+            const auto cy = k.centre.y;
+            const auto rb = 0.64f * k.r;
+            const auto body = juce::Rectangle<float> (cx - rb, cy - rb, 2.0f * rb, 2.0f * rb);
+            const auto shadowDrop = 0.03f * k.s;
+
+            g.setGradientFill (juce::ColourGradient (shades.shadow, cx, cy + shadowDrop,
+                                                     juce::Colours::transparentBlack, cx, cy + shadowDrop + 1.25f * rb, true));
+            g.fillEllipse (body.translated (0.0f, shadowDrop).expanded (0.25f * rb));
+
+            const juce::Point<float> highlight { cx - rb + 0.76f * rb, cy - rb + 0.6f * rb };
+            juce::ColourGradient bodyGradient (shades.bodyCentre, highlight,
+                                               shades.bodyEdge, highlight + juce::Point<float> (1.8f * rb, 1.8f * rb), true);
+            bodyGradient.addColour (0.5, shades.bodyMiddle);
+            bodyGradient.multiplyOpacity (k.a);
+            g.setGradientFill (bodyGradient);
+            g.fillEllipse (body);
+
+            const auto rimAlpha = (hovered ? 1.6f : 1.0f) * shades.rimAlpha * k.a;
+            g.setColour (k.a0.withAlpha (juce::jlimit (0.0f, 1.0f, rimAlpha)));
+            g.drawEllipse (body, 1.5f);
+
+            const auto rc = 0.52f * k.r;
+            const auto cap = juce::Rectangle<float> (cx - rc, cy - rc, 2.0f * rc, 2.0f * rc);
+            juce::ColourGradient capGradient (shades.capTop, cx, cy - rc, shades.capBottom, cx, cy + rc, false);
+            capGradient.multiplyOpacity (k.a);
+            g.setGradientFill (capGradient);
+            g.fillEllipse (cap);
+
+            g.setColour (shades.capEdge);
+            g.drawEllipse (cap, 1.0f);
+
+            g.setColour (shades.capHighlight);
+            g.fillEllipse (juce::Rectangle<float> (0.6f * k.r, 0.16f * k.r).withCentre ({ cx, cy - 0.33f * k.r }));
+        }
+
+        /** The pointer along the value's angle and the value dot on the track. */
+        void drawKnobPointer (juce::Graphics& g, const KnobGeometry& k, const KnobShades& shades)
+        {
+            g.setColour (shades.pointer.withAlpha (k.a));
+            g.drawLine ({ onCircle (k.centre, k.v, 0.2f * k.r), onCircle (k.centre, k.v, 0.5f * k.r) }, juce::jmax (0.045f * k.s, 3.0f));
+
+            const auto dot = onCircle (k.centre, k.v, k.ra);
+            const auto d = juce::jmax (0.026f * k.s, 2.5f);
+            const auto dotCircle = juce::Rectangle<float> (2.0f * d, 2.0f * d).withCentre (dot);
+
+            g.setColour (k.a1.withAlpha (0.45f * k.a));
+            g.fillEllipse (juce::Rectangle<float> (4.2f * d, 4.2f * d).withCentre (dot));
+            g.setColour (white.withAlpha (k.a));
+            g.fillEllipse (dotCircle);
+            g.setColour (k.a1.withAlpha (k.a));
+            g.drawEllipse (dotCircle, 1.5f);
+        }
     } // namespace
 
     LookAndFeel::LookAndFeel()
@@ -215,122 +340,21 @@ namespace zav
         if (s < 10.0f)
             return;
 
-        const auto light = lightTheme.load();
-        const auto& palette = currentPalette();
-        const auto a0 = accentColours().accent0;
-        const auto a1 = accentColours().accent1;
-        const auto& shades = knobShades (light);
-
-        const juce::Point<float> centre { bounds.getX() + bounds.getWidth() * 0.5f, bounds.getY() + bounds.getHeight() * 0.5f };
-        const auto cx = centre.x;
-        const auto cy = centre.y;
+        const auto& accents = accentColours();
         const auto r = s * 0.5f - 3.0f;
-        const auto v = p * sweepRange + sweepStart;
-        const auto a = enabled ? 1.0f : 0.45f;
 
-        // Ticks, every fifth one longer.
-        const auto large = s > 150.0f;
-        const auto tickCount = large ? 41 : 27;
-        const auto intervals = (float) (tickCount - 1);
-        const auto tickThickness = large ? 2.6f : 1.8f;
+        const KnobGeometry knob { { bounds.getX() + bounds.getWidth() * 0.5f, bounds.getY() + bounds.getHeight() * 0.5f },
+                                  s,
+                                  r,
+                                  0.78f * r,
+                                  p * sweepRange + sweepStart,
+                                  enabled ? 1.0f : 0.45f,
+                                  accents.accent0,
+                                  accents.accent1 };
+        const auto& shades = knobShades (lightTheme.load());
 
-        for (int i = 0; i < tickCount; ++i)
-        {
-            const auto t = (float) i / intervals;
-            const auto u = t * sweepRange + sweepStart;
-            const juce::Line<float> tick (onCircle (centre, u, (i % 5 == 0 ? 0.86f : 0.9f) * r),
-                                          onCircle (centre, u, 0.98f * r));
-
-            if (isTickLit (t, p, bipolar))
-            {
-                const auto c = a0.interpolatedWith (a1, juce::jlimit (0.0f, 1.0f, t));
-                g.setColour (c.withAlpha (0.28f * a));
-                g.drawLine (tick, 3.0f * tickThickness);
-                g.setColour (c.withAlpha (a));
-                g.drawLine (tick, tickThickness);
-            }
-            else
-            {
-                g.setColour (palette[knobTick].withAlpha (a));
-                g.drawLine (tick, tickThickness);
-            }
-        }
-
-        // Track and value arc.
-        const auto ra = 0.78f * r;
-        const auto arcThickness = juce::jmax (0.04f * s, 3.0f);
-        const auto stroke = [] (float thickness) {
-            return juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-        };
-
-        g.setColour (palette[knobTrack].withAlpha (a));
-        g.strokePath (arc (centre, ra, sweepStart, sweepEnd), stroke (arcThickness));
-
-        const auto w = bipolar ? 0.0f : sweepStart;
-
-        if (std::abs (v - w) > 0.005f)
-        {
-            const auto valueArc = arc (centre, ra, juce::jmin (v, w), juce::jmax (v, w));
-            juce::ColourGradient gradient (a0, cx + ra * std::sin (sweepStart), cy,
-                                           a1, cx + ra * std::sin (sweepEnd), cy, false);
-
-            gradient.multiplyOpacity (0.3f * a);
-            g.setGradientFill (gradient);
-            g.strokePath (valueArc, stroke (2.6f * arcThickness));
-
-            gradient.multiplyOpacity (3.3333333f);
-            g.setGradientFill (gradient);
-            g.strokePath (valueArc, stroke (arcThickness));
-        }
-
-        // Body with its shadow and rim.
-        const auto rb = 0.64f * r;
-        const auto body = juce::Rectangle<float> (cx - rb, cy - rb, 2.0f * rb, 2.0f * rb);
-        const auto shadowDrop = 0.03f * s;
-
-        g.setGradientFill (juce::ColourGradient (shades.shadow, cx, cy + shadowDrop,
-                                                 juce::Colours::transparentBlack, cx, cy + shadowDrop + 1.25f * rb, true));
-        g.fillEllipse (body.translated (0.0f, shadowDrop).expanded (0.25f * rb));
-
-        const juce::Point<float> highlight { cx - rb + 0.76f * rb, cy - rb + 0.6f * rb };
-        juce::ColourGradient bodyGradient (shades.bodyCentre, highlight,
-                                           shades.bodyEdge, highlight + juce::Point<float> (1.8f * rb, 1.8f * rb), true);
-        bodyGradient.addColour (0.5, shades.bodyMiddle);
-        bodyGradient.multiplyOpacity (a);
-        g.setGradientFill (bodyGradient);
-        g.fillEllipse (body);
-
-        const auto rimAlpha = (hovered ? 1.6f : 1.0f) * shades.rimAlpha * a;
-        g.setColour (a0.withAlpha (juce::jlimit (0.0f, 1.0f, rimAlpha)));
-        g.drawEllipse (body, 1.5f);
-
-        // Cap, its edge and highlight.
-        const auto rc = 0.52f * r;
-        const auto cap = juce::Rectangle<float> (cx - rc, cy - rc, 2.0f * rc, 2.0f * rc);
-        juce::ColourGradient capGradient (shades.capTop, cx, cy - rc, shades.capBottom, cx, cy + rc, false);
-        capGradient.multiplyOpacity (a);
-        g.setGradientFill (capGradient);
-        g.fillEllipse (cap);
-
-        g.setColour (shades.capEdge);
-        g.drawEllipse (cap, 1.0f);
-
-        g.setColour (shades.capHighlight);
-        g.fillEllipse (juce::Rectangle<float> (0.6f * r, 0.16f * r).withCentre ({ cx, cy - 0.33f * r }));
-
-        // Pointer and value dot.
-        g.setColour (shades.pointer.withAlpha (a));
-        g.drawLine ({ onCircle (centre, v, 0.2f * r), onCircle (centre, v, 0.5f * r) }, juce::jmax (0.045f * s, 3.0f));
-
-        const auto dot = onCircle (centre, v, ra);
-        const auto d = juce::jmax (0.026f * s, 2.5f);
-        const auto dotCircle = juce::Rectangle<float> (2.0f * d, 2.0f * d).withCentre (dot);
-
-        g.setColour (a1.withAlpha (0.45f * a));
-        g.fillEllipse (juce::Rectangle<float> (4.2f * d, 4.2f * d).withCentre (dot));
-        g.setColour (white.withAlpha (a));
-        g.fillEllipse (dotCircle);
-        g.setColour (a1.withAlpha (a));
-        g.drawEllipse (dotCircle, 1.5f);
+        drawKnobRings (g, knob, currentPalette(), p, bipolar);
+        drawKnobBody (g, knob, shades, hovered);
+        drawKnobPointer (g, knob, shades);
     }
 } // namespace zav

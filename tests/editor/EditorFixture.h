@@ -8,6 +8,9 @@
 #include "processor/VornProcessor.h"
 #include "ui-kit/WidgetFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace juce
 {
     // JUCE's own dispatch step (juce_events), not in its headers; modal loops are off here.
@@ -85,6 +88,19 @@ namespace editortest
         }
 
         return text;
+    }
+
+    /** The text of the recorded glyphs whose origins lie in area, left to right, spaces left out. */
+    inline juce::String textIn (const RecordingContext& context, juce::Rectangle<float> area)
+    {
+        std::vector<DrawOp> glyphs;
+
+        for (const auto& op : context.glyphs())
+            if (area.contains (op.position))
+                glyphs.push_back (op);
+
+        std::sort (glyphs.begin(), glyphs.end(), [] (auto& a, auto& b) { return a.position.x < b.position.x; });
+        return glyphText (glyphs);
     }
 
     /** The text without its spaces, as glyphText reads it back. */

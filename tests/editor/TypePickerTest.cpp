@@ -218,7 +218,7 @@ TEST_F (TypePickerTest, ChoosingFromTheOpenMenuSetsTheType)
     EXPECT_EQ (paintedName (*picker), "FOLD");
 }
 
-TEST_F (TypePickerTest, AMenuResultAfterThePickerIsGoneDoesNothing)
+TEST_F (TypePickerTest, DestroyingThePickerClosesItsMenuAndNothingCallsBack)
 {
     setPlain ("a_type", 2.0f);
     GestureRecorder recorder (parameter ("a_type"));
@@ -230,18 +230,53 @@ TEST_F (TypePickerTest, AMenuResultAfterThePickerIsGoneDoesNothing)
         TypePicker::menuItemChosen (gone, 6);
     }
 
-    // The same through a real menu left open while its picker is destroyed.
-    auto picker = makePicker();
-    auto* menu = openMenu (*picker);
-    ASSERT_NE (menu, nullptr);
-    juce::Component::SafePointer<juce::Component> menuWindow (menu);
-    picker.reset();
-    ASSERT_NE (menuWindow, nullptr); // still open: the result below reaches the callback
-    chooseWithKeys (*menuWindow, 5);
+    // Through a real menu, left open or with FOLD chosen and its result still on its way.
+    for (const bool chosen : { false, true })
+    {
+        SCOPED_TRACE (chosen ? "chosen" : "open");
+        auto picker = makePicker();
+        juce::Component::SafePointer<juce::Component> menuWindow (openMenu (*picker));
+        ASSERT_NE (menuWindow, nullptr);
 
+        if (chosen)
+        {
+            for (int i = 0; i <= 5; ++i)
+                menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+            menuWindow->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); // delivered later
+        }
+
+        picker.reset();
+        EXPECT_TRUE (menuWindow == nullptr || ! menuWindow->isVisible());
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+
+        editortest::dispatchPendingMessages();
+        EXPECT_EQ (menuWindow, nullptr) << "JUCE deletes the window once it has delivered the result";
+        EXPECT_EQ (plain ("a_type"), 2.0f);
+        EXPECT_EQ (recorder.events, noEvents);
+    }
+}
+
+TEST_F (TypePickerTest, OpeningTheMenuAgainClosesTheOneOpenBefore)
+{
+    auto picker = makePicker();
+    auto& desktop = juce::Desktop::getInstance();
+    const auto windowsBefore = desktop.getNumComponents();
+
+    juce::Component::SafePointer<juce::Component> first (openMenu (*picker));
+    juce::Component::SafePointer<juce::Component> second (openMenu (*picker));
+    ASSERT_NE (second, nullptr);
+    EXPECT_NE (first, second);
     editortest::dispatchPendingMessages();
-    EXPECT_EQ (plain ("a_type"), 2.0f);
-    EXPECT_EQ (recorder.events, noEvents);
+
+    EXPECT_EQ (first, nullptr);
+    EXPECT_EQ (desktop.getNumComponents(), windowsBefore + 1);
+    EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+
+    // The menu open now is the picker's: closing the picker closes it.
+    picker.reset();
+    editortest::dispatchPendingMessages();
+    EXPECT_EQ (second, nullptr);
 }
 
 TEST_F (TypePickerTest, HostChangesReachThePickerAndRepaintIt)

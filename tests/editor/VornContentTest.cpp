@@ -9,6 +9,7 @@
 namespace
 {
     using editortest::EditorTest;
+    using editortest::textIn;
     using zavtest::DrawOp;
     using widgettest::RepaintCounter;
     using Rect = juce::Rectangle<float>;
@@ -52,19 +53,6 @@ namespace
                     result.push_back (op);
 
             return result;
-        }
-
-        /** The text of the glyphs whose origins lie in area, left to right, spaces left out. */
-        static juce::String textIn (const zavtest::RecordingContext& context, Rect area)
-        {
-            std::vector<DrawOp> glyphs;
-
-            for (const auto& op : context.glyphs())
-                if (area.contains (op.position))
-                    glyphs.push_back (op);
-
-            std::sort (glyphs.begin(), glyphs.end(), [] (auto& a, auto& b) { return a.position.x < b.position.x; });
-            return editortest::glyphText (glyphs);
         }
 
         VornContent content { processor, [this] { ++themeCallbacks; } };

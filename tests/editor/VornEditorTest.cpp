@@ -3,6 +3,8 @@
 #include "editor/VornEditor.h"
 #include "ui-kit/Palette.h"
 
+#include <functional>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -150,6 +152,65 @@ namespace
         EXPECT_EQ (contentOf (*editor).getNumChildComponents(), 23) << "nothing was rebuilt";
     }
 
+    TEST_F (VornEditorTest, EveryOpenEditorFollowsTheThemeSwitch)
+    {
+        // Two instances of the plug-in in one process, each with its editor open.
+        VornProcessor otherProcessor;
+        auto first = openEditor();
+        auto second = std::unique_ptr<VornEditor> (dynamic_cast<VornEditor*> (otherProcessor.createEditor()));
+        ASSERT_NE (second, nullptr);
+
+        auto textColour = [] (VornEditor& editor) { return editor.getLookAndFeel().findColour (juce::Label::textColourId); };
+        auto flip = [this] (VornEditor& editor) {
+            auto& toggle = contentOf (editor).header.themeToggle;
+            toggle.mouseUp (widgettest::mouseAt (toggle, 5, 5));
+        };
+
+        for (auto* clicked : { first.get(), second.get(), first.get() })
+        {
+            SCOPED_TRACE (clicked == first.get() ? "first clicked" : "second clicked");
+            auto* other = clicked == first.get() ? second.get() : first.get();
+            other->setVisible (true);
+            auto& otherContent = contentOf (*other);
+            auto& knobRepaints = RepaintCounter::installOn (otherContent.driveA);
+            auto& switchRepaints = RepaintCounter::installOn (otherContent.header.themeToggle);
+            auto& pickerRepaints = RepaintCounter::installOn (otherContent.typePickerB);
+
+            const auto wasLight = zav::lightTheme.load();
+            flip (*clicked);
+            ASSERT_NE (zav::lightTheme.load(), wasLight);
+
+            const auto mainText = zav::currentPalette()[zav::mainText];
+            EXPECT_EQ (textColour (*clicked), mainText);
+            EXPECT_EQ (textColour (*other), mainText);
+            EXPECT_GE (knobRepaints.wholeRepaints, 1);
+            EXPECT_GE (switchRepaints.wholeRepaints, 1);
+            EXPECT_GE (pickerRepaints.wholeRepaints, 1);
+        }
+
+        // A closed editor drops out: the switch of the one left still works.
+        first.reset();
+        flip (*second);
+        EXPECT_EQ (textColour (*second), zav::currentPalette()[zav::mainText]);
+    }
+
+    TEST_F (VornEditorTest, OpenEditorsFollowTheThemeANewEditorReadsFromTheFile)
+    {
+        auto first = openEditor();
+        const auto darkText = first->getLookAndFeel().findColour (juce::Label::textColourId);
+
+        // Another process switched to light and wrote the file; this one opens a second editor.
+        ASSERT_TRUE (home.themeFile().replaceWithText ("light"));
+        VornProcessor otherProcessor;
+        std::unique_ptr<juce::AudioProcessorEditor> second (otherProcessor.createEditor());
+
+        ASSERT_TRUE (zav::lightTheme.load());
+        const auto lightText = zav::currentPalette()[zav::mainText];
+        EXPECT_NE (lightText, darkText);
+        EXPECT_EQ (second->getLookAndFeel().findColour (juce::Label::textColourId), lightText);
+        EXPECT_EQ (first->getLookAndFeel().findColour (juce::Label::textColourId), lightText);
+    }
+
     TEST_F (VornEditorTest, ClosingSoonAfterAResizeStoresTheWidthOnce)
     {
         struct Case
@@ -192,21 +253,49 @@ namespace
         EXPECT_EQ (contentOf (*editor).header.presetBox.getPresetName(), "Phone");
     }
 
-    TEST_F (VornEditorTest, ClosingWithThePresetMenuOpenDismissesIt)
+    TEST_F (VornEditorTest, ClosingTheEditorDismissesEveryMenuItOpened)
     {
-        auto& desktop = juce::Desktop::getInstance();
-        const auto windowsBefore = desktop.getNumComponents();
-        auto editor = openEditor();
-        auto& content = contentOf (*editor);
-        ASSERT_TRUE (content.header.presetBox.onClick != nullptr);
-        content.header.presetBox.onClick();
-        EXPECT_EQ (desktop.getNumComponents(), windowsBefore + 1) << "the menu's window";
+        struct Case
+        {
+            const char* menu;
+            std::function<void (VornContent&)> open;
+        };
 
-        editor.reset();
-        editortest::dispatchPendingMessages();
-        EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
-        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-        EXPECT_EQ (processor.presets.getCurrentPresetName(), "Default");
+        const auto clickMiddle = [] (TypePicker& picker) {
+            picker.mouseUp (widgettest::mouseAt (picker, picker.getWidth() / 2, picker.getHeight() / 2));
+        };
+
+        const Case cases[] {
+            { "preset", [] (VornContent& c) { c.header.presetBox.onClick(); } },
+            { "gear", [] (VornContent& c) { c.header.menuButton.onClick(); } },
+            { "stage A type", [&] (VornContent& c) { clickMiddle (c.typePickerA); } },
+            { "stage B type", [&] (VornContent& c) { clickMiddle (c.typePickerB); } },
+        };
+
+        auto& desktop = juce::Desktop::getInstance();
+        auto& modal = *juce::ModalComponentManager::getInstance();
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.menu);
+            const auto windowsBefore = desktop.getNumComponents();
+            auto editor = openEditor();
+            c.open (contentOf (*editor));
+            ASSERT_EQ (desktop.getNumComponents(), windowsBefore + 1) << "the menu's window";
+            juce::Component::SafePointer<juce::Component> window (desktop.getComponent (windowsBefore));
+            EXPECT_TRUE (window != nullptr && window->isCurrentlyModal());
+
+            editor.reset();
+            EXPECT_TRUE (window == nullptr || ! window->isVisible()) << "closed with the editor";
+            EXPECT_EQ (modal.getNumModalComponents(), 0);
+
+            editortest::dispatchPendingMessages();
+            EXPECT_EQ (window, nullptr);
+            EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
+            EXPECT_EQ (processor.presets.getCurrentPresetName(), "Default");
+            EXPECT_EQ (plain ("a_type"), 0.0f);
+            EXPECT_EQ (plain ("b_type"), 1.0f);
+        }
     }
 
     TEST_F (VornEditorTest, ASecondEditorShowsWhatTheFirstLeft)
