@@ -31,9 +31,20 @@ TEST_F (HostedPluginTest, DISABLED_MeasureTheIdleEditor)
     editor->setScaleFactor (scale);
     runMessages (3000); // opened, scaled and painted
 
+    // A host's own loop waits for events; runMessages would poll every millisecond.
+    struct Stop : juce::Timer
+    {
+        void timerCallback() override
+        {
+            stopTimer();
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+        }
+    } stop;
+
     const auto cpuBefore = processCpuSeconds();
     const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
-    runMessages (seconds * 1000);
+    stop.startTimer (seconds * 1000);
+    juce::MessageManager::getInstance()->runDispatchLoop();
     const auto cpu = processCpuSeconds() - cpuBefore;
     const auto wall = (juce::Time::getMillisecondCounterHiRes() - wallBefore) * 1.0e-3;
 
