@@ -6,13 +6,36 @@
 // The editor's painting into an image, dark theme, screen history full:
 //   Editor/FullRepaint   the whole content with every child, as after a stage change;
 //   Editor/FullRepaintNewTheme  the same, the theme switched before every paint;
-//   Editor/MeterTick     what the window repaints 30 times a second: the content's own paint
-//                        clipped to the screen's area, then the screen.
-// Each at the design size (scale 1) and at the largest window (scale 1.6). Run with
+//   Editor/MeterTick     one tick with audio playing: new levels pushed, the content refreshed,
+//                        then what the tick asked to repaint is painted, as the window does;
+//   Editor/IdleTick      the same in silence once the history has emptied: nothing to paint.
+// The argument is the device scale in tenths: 10 and 16 are the design size and the largest
+// window on a display of scale 1, 20 and 32 the same on a display of scale 2. Run with
 //   ZavVornBenchmarks --benchmark_filter=Editor
 
 namespace
 {
+    /** Collects the areas the content's tree asks to repaint, in the content's coordinates. */
+    class DirtyArea : public juce::CachedComponentImage
+    {
+    public:
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override
+        {
+            whole = true;
+            return true;
+        }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            areas.add (area);
+            return true;
+        }
+        void releaseResources() override {}
+
+        bool whole = false;
+        juce::RectangleList<int> areas;
+    };
+
     struct PaintFixture
     {
         PaintFixture()
@@ -23,39 +46,110 @@ namespace
             content.refresh();
 
             for (int i = 0; i < 300; ++i)
-                content.screen.pushLevels (-30.0f + 25.0f * std::sin ((float) i * 0.1f), -20.0f + 18.0f * std::sin ((float) i * 0.07f));
+                pushPlaying();
+
+            content.setVisible (true);               // an invisible component asks for no repaints
+            content.setCachedComponentImage (dirty); // the content owns it
+        }
+
+        /** What the audio thread leaves for one tick while a phrase plays. */
+        void holdPlayingPeaks()
+        {
+            const auto i = (float) ticks++;
+            processor.engine.heldInputPeak = juce::Decibels::decibelsToGain (-30.0f + 25.0f * std::sin (i * 0.1f));
+            processor.engine.heldOutputPeak = juce::Decibels::decibelsToGain (-20.0f + 18.0f * std::sin (i * 0.07f));
+            processor.engine.dynamicGainDb = 1.5f + 1.5f * std::sin (i * 0.1f); // the status line changes too
+        }
+
+        void pushPlaying()
+        {
+            holdPlayingPeaks();
+            content.screen.pushLevels (VornContent::peakToDb (processor.engine.heldInputPeak.exchange (0.0f)),
+                                       VornContent::peakToDb (processor.engine.heldOutputPeak.exchange (0.0f)));
+        }
+
+        /** One timer tick of the editor and the paint that follows it; out of line, so that
+            callgrind --toggle-collect='*PaintFixture::tick*' counts the ticks alone. */
+        [[gnu::noinline]] void tick (juce::Image& image, float scale, bool playing)
+        {
+            if (playing)
+                holdPlayingPeaks();
+
+            content.refresh();
+            paintDirty (image, scale);
+        }
+
+        /** Paints what was asked to repaint since the last paint (everything when asked so). */
+        void paintDirty (juce::Image& image, float scale)
+        {
+            juce::RectangleList<int> device;
+
+            if (dirty->whole)
+                device.add (image.getBounds());
+            else
+                for (const auto& r : dirty->areas)
+                    device.add ((r.toFloat() * scale).getSmallestIntegerContainer());
+
+            dirty->whole = false;
+            dirty->areas.clear();
+
+            if (device.isEmpty())
+                return;
+
+            juce::Graphics g (image);
+            g.reduceClipRegion (device);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            content.paintEntireComponent (g, false);
         }
 
         VornProcessor processor;
         VornContent content { processor, [] {} };
+        DirtyArea* dirty = new DirtyArea();
+        int ticks = 0;
     };
 
-    enum class Area
+    enum class Case
     {
         whole,
         wholeInANewTheme, // the first paint after a theme switch renders the static layers anew
-        meterTick
+        meterTick,
+        idleTick
     };
 
-    void paintCase (benchmark::State& state, Area area)
+    void paintCase (benchmark::State& state, Case which)
     {
         PaintFixture fixture;
         const auto scale = (float) state.range (0) / 10.0f;
         juce::Image image (juce::Image::ARGB, juce::roundToInt (1100.0f * scale), juce::roundToInt (700.0f * scale), true);
-        const auto screenArea = fixture.content.screen.getBounds().toFloat();
+
+        if (which == Case::idleTick)
+            for (int i = 0; i < VornScreen::historySize; ++i)
+                fixture.content.refresh(); // silence until the history is empty
+
+        // The window is painted whole once before the ticks begin, layers and all.
+        fixture.dirty->whole = true;
+        fixture.paintDirty (image, scale);
 
         for (auto _ : state)
         {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
+            switch (which)
+            {
+                case Case::whole:
+                case Case::wholeInANewTheme:
+                {
+                    if (which == Case::wholeInANewTheme)
+                        zav::lightTheme = ! zav::lightTheme;
 
-            if (area == Area::meterTick)
-                g.reduceClipRegion (screenArea.getSmallestIntegerContainer());
-
-            if (area == Area::wholeInANewTheme)
-                zav::lightTheme = ! zav::lightTheme;
-
-            fixture.content.paintEntireComponent (g, false);
+                    juce::Graphics g (image);
+                    g.addTransform (juce::AffineTransform::scale (scale));
+                    fixture.content.paintEntireComponent (g, false);
+                    break;
+                }
+                case Case::meterTick:
+                case Case::idleTick:
+                    fixture.tick (image, scale, which == Case::meterTick);
+                    break;
+            }
         }
 
         zav::lightTheme = false;
@@ -63,8 +157,9 @@ namespace
 
     // The case names are stringised: the formatter would put spaces around their slashes.
     // clang-format off
-    BENCHMARK_CAPTURE (paintCase, Editor/FullRepaint, Area::whole)->Arg (10)->Arg (16)->Unit (benchmark::kMillisecond);
-    BENCHMARK_CAPTURE (paintCase, Editor/FullRepaintNewTheme, Area::wholeInANewTheme)->Arg (10)->Arg (16)->Unit (benchmark::kMillisecond);
-    BENCHMARK_CAPTURE (paintCase, Editor/MeterTick, Area::meterTick)->Arg (10)->Arg (16)->Unit (benchmark::kMillisecond);
+    BENCHMARK_CAPTURE (paintCase, Editor/FullRepaint, Case::whole)->Arg (10)->Arg (16)->Arg (20)->Arg (32)->Unit (benchmark::kMillisecond);
+    BENCHMARK_CAPTURE (paintCase, Editor/FullRepaintNewTheme, Case::wholeInANewTheme)->Arg (10)->Arg (16)->Arg (20)->Arg (32)->Unit (benchmark::kMillisecond);
+    BENCHMARK_CAPTURE (paintCase, Editor/MeterTick, Case::meterTick)->Arg (10)->Arg (16)->Arg (20)->Arg (32)->Unit (benchmark::kMillisecond);
+    BENCHMARK_CAPTURE (paintCase, Editor/IdleTick, Case::idleTick)->Arg (10)->Arg (32)->Unit (benchmark::kMillisecond);
     // clang-format on
 } // namespace

@@ -1,5 +1,12 @@
 #include "LayerCache.h"
 
+#include <cmath>
+
+LayerCache::LayerCache (Alpha a)
+    : alpha (a)
+{
+}
+
 void LayerCache::draw (juce::Graphics& g, juce::Rectangle<float> area, Key key,
                        const std::function<void (juce::Graphics&)>& paintLayer)
 {
@@ -12,23 +19,29 @@ void LayerCache::draw (juce::Graphics& g, juce::Rectangle<float> area, Key key,
         return;
     }
 
+    // Rendered at exactly the device's scale, so that the image's pixels are the device's.
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto pixelWidth = juce::jmax (1, juce::roundToInt (area.getWidth() * scale));
-    const auto pixelHeight = juce::jmax (1, juce::roundToInt (area.getHeight() * scale));
 
-    if (image.getWidth() != pixelWidth || image.getHeight() != pixelHeight || imageKey != key)
+    if (image.isNull() || imageScale != scale || imageArea.getWidth() != area.getWidth()
+        || imageArea.getHeight() != area.getHeight() || imageKey != key)
     {
-        image = juce::Image (juce::Image::ARGB, pixelWidth, pixelHeight, true);
+        const auto pixelWidth = juce::jmax (1, (int) std::ceil (area.getWidth() * scale));
+        const auto pixelHeight = juce::jmax (1, (int) std::ceil (area.getHeight() * scale));
+        image = juce::Image (alpha == Alpha::opaque ? juce::Image::RGB : juce::Image::ARGB, pixelWidth, pixelHeight, true);
+        imageScale = scale;
+        imageArea = area;
         imageKey = key;
 
         juce::Graphics layer (image);
-        layer.addTransform (juce::AffineTransform::scale ((float) pixelWidth / area.getWidth(),
-                                                          (float) pixelHeight / area.getHeight()));
+        layer.addTransform (juce::AffineTransform::scale (scale));
         paintLayer (layer);
     }
 
-    // The image has the device's resolution, so nearest-neighbour placement is exact enough.
+    // Device pixel for image pixel: JUCE places an image whose transform is a whole-pixel
+    // translation by copying, and low resampling quality lets it round a fraction of a pixel.
+    // An image is drawn with the context's opacity: set it, not whatever colour came before.
     juce::Graphics::ScopedSaveState state (g);
+    g.setColour (juce::Colours::black);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    g.drawImage (image, area);
+    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale).translated (area.getPosition()));
 }

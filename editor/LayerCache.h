@@ -16,13 +16,27 @@ public:
     /** What else the layer depends on, e.g. the theme and colours it was painted with. */
     using Key = std::array<juce::uint32, 3>;
 
+    /** An opaque cache keeps its image without alpha, which is cheaper to place: for a layer
+        whose drawing covers every pixel the caller lets it draw (the caller clips away what the
+        layer leaves uncovered, such as rounded corners). */
+    enum class Alpha
+    {
+        kept,
+        opaque
+    };
+
+    explicit LayerCache (Alpha alpha = Alpha::kept);
+
     /** Draws the layer into area, first painting it afresh with paintLayer (in coordinates
-        relative to area) when the size in device pixels or the key changed. A vector device
-        gets paintLayer's drawing directly. */
+        relative to area) when the device's scale, the area's size or the key changed. A vector
+        device gets paintLayer's drawing directly. */
     void draw (juce::Graphics& g, juce::Rectangle<float> area, Key key,
                const std::function<void (juce::Graphics&)>& paintLayer);
 
 private:
+    const Alpha alpha;
     juce::Image image;
+    float imageScale = 0.0f;
+    juce::Rectangle<float> imageArea;
     Key imageKey {};
 };

@@ -166,7 +166,10 @@ void VornContent::refresh()
     const auto inputDb = peakToDb (processor.engine.heldInputPeak.exchange (0.0f));
     const auto outputDb = peakToDb (processor.engine.heldOutputPeak.exchange (0.0f));
     screen.pushLevels (inputDb, outputDb);
-    screen.repaint();
+    screen.repaintChanges();
+
+    // A host may choose a program or restore a state while the editor is open.
+    refreshPresetBox();
 }
 
 juce::PopupMenu VornContent::createGearMenu()

@@ -30,7 +30,8 @@ public:
 
     /** Message thread, about 30 times a second: relabels, dims and repaints the whole content
         only when a stage's type or on-state or the routing changed; always takes the held
-        peaks, pushes them to the screen and repaints the screen. */
+        peaks and pushes them to the screen, which repaints what changed; the preset box follows
+        the processor's current preset name. */
     void refresh();
 
     /** The level the screen shows for a peak: 20 log10 (peak), not below -100 dB; -100 for a

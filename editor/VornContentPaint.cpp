@@ -12,7 +12,6 @@ namespace
     using Rect = juce::Rectangle<float>;
 
     constexpr float cardRadius = 14.0f;
-    constexpr int screenCornerSize = 12;
     const Rect screenCard { 21.0f, 109.0f, 1058.0f, 160.0f };
     const Rect stageACard { 21.0f, 281.0f, 430.0f, 250.0f };
     const Rect stageBCard { 649.0f, 281.0f, 430.0f, 250.0f };
@@ -103,8 +102,11 @@ void VornContent::paint (juce::Graphics& g)
     // The screen paints its whole area opaque but for its rounded corners, so nothing under it
     // needs painting: that keeps the 30 Hz meter repaints cheap.
     const auto screenArea = screen.getBounds();
-    g.excludeClipRegion (screenArea.reduced (screenCornerSize, 0));
-    g.excludeClipRegion (screenArea.reduced (0, screenCornerSize));
+    g.excludeClipRegion (screenArea.reduced (VornScreen::cornerSize, 0));
+    g.excludeClipRegion (screenArea.reduced (0, VornScreen::cornerSize));
+
+    if (g.isClipEmpty())
+        return;
 
     // What depends only on the theme and the accents (background, glows, cards, captions and
     // footer) is kept as an image: its two radial gradients and five large gradient cards cost

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
-    constexpr float cornerSize = 12.0f;
     constexpr float vignetteAlpha = 0.55f;
 
     // History: the area left of the curve panel, bars around a centre line between the texts
@@ -158,41 +158,199 @@ VornScreen::~VornScreen() = default;
 
 void VornScreen::pushLevels (float inputDb, float outputDb)
 {
+    // What changes is where bars were before and where they are after. One rectangle: a
+    // repaint that follows each bar's height would cut the clip into pieces that cost more.
+    changedBars = changedBars.getUnion (barBounds());
+
     inputHistory[writeIndex] = std::isnan (inputDb) ? silentDb : inputDb;
     outputHistory[writeIndex] = std::isnan (outputDb) ? silentDb : outputDb;
     writeIndex = (writeIndex + 1) % historySize;
     historyCount = std::min (historyCount + 1, historySize);
+
+    changedBars = changedBars.getUnion (barBounds());
+}
+
+void VornScreen::repaintChanges()
+{
+    const auto settings = processor.readSettings();
+
+    if (paintedLook != lookOf (settings))
+        repaint();
+    else if (const auto status = statusText (settings); status != paintedStatus)
+        repaint (statusBounds (status).getUnion (statusBounds (paintedStatus)));
+
+    if (! changedBars.isEmpty())
+        repaint (changedBars.getSmallestIntegerContainer());
+
+    changedBars = {};
+}
+
+bool VornScreen::Look::operator== (const Look& other) const
+{
+    const auto sameStage = [] (const StageSettings& x, const StageSettings& y) {
+        // Bit for bit, so that a NaN setting compares equal to itself.
+        const auto same = [] (float u, float v) { return std::memcmp (&u, &v, sizeof (float)) == 0; };
+        return x.on == y.on && x.type == y.type && same (x.drive, y.drive) && same (x.shape, y.shape) && same (x.mix, y.mix);
+    };
+
+    return bounds == other.bounds && light == other.light && accent0 == other.accent0 && accent1 == other.accent1
+           && settings.parallel == other.settings.parallel && sameStage (settings.a, other.settings.a)
+           && sameStage (settings.b, other.settings.b);
+}
+
+VornScreen::Look VornScreen::lookOf (const EngineSettings& settings) const
+{
+    const auto accents = zav::accentColours();
+    return { getLocalBounds(), zav::lightTheme.load(), accents.accent0.getARGB(), accents.accent1.getARGB(), settings };
+}
+
+juce::String VornScreen::statusText (const EngineSettings& settings) const
+{
+    // Both gains are loaded before the text is built.
+    const float dynamicDb = processor.engine.dynamicGainDb.load();
+    const float autoGainDb = processor.engine.autoGainDb.load();
+    return statusLine (settings, dynamicDb, autoGainDb);
+}
+
+juce::Rectangle<int> VornScreen::statusBounds (const juce::String& text) const
+{
+    // Between the title and the history; as wide as the tracked text, with a font height to
+    // spare for glyphs that reach past their advance.
+    const auto font = zav::makeFont (statusFontHeight, bold);
+    const auto width = font.getStringWidthFloat (text) + statusTracking * (float) juce::jmax (0, text.length() - 1);
+    const auto top = titleY + titleHeight;
+    return juce::Rectangle<float> (textX - 2.0f, top, width + 2.0f + statusFontHeight, historyTop - top).getSmallestIntegerContainer();
+}
+
+template <typename Visit>
+void VornScreen::forEachBar (Visit&& visit) const
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
+    const float plotW = w - curveColumnWidth;
+    const float midY = ((h - historyBottomMargin) + historyTop) * 0.5f;
+    const float halfH = ((h - historyBottomMargin) - historyTop) * 0.5f;
+    const float barW = plotW / (float) historySize;
+    const auto barHalfHeight = [halfH] (float db) { return juce::jlimit (0.0f, 1.0f, (db - barFloorDb) / -barFloorDb) * halfH; };
+
+    for (int j = 0; j < historyCount; ++j)
+    {
+        const int idx = (writeIndex - historyCount + historySize + j) % historySize;
+        const float x = plotW - (float) (historyCount - j) * barW;
+        const float a = barHalfHeight (inputHistory[idx]);
+        const float b = barHalfHeight (outputHistory[idx]);
+        Bar bar { {}, {}, limited (x / plotW, 0.0f, 1.0f) };
+
+        if (a > smallestBar)
+            bar.input = juce::Rectangle<float> (x, midY - a, barW + inputBarOverlap, 2.0f * a);
+
+        if (b > smallestBar)
+            bar.output = juce::Rectangle<float> (x, midY - outputBarHeight * b, barW * outputBarWidth, 2.0f * outputBarHeight * b);
+
+        if (bar.input || bar.output)
+            visit (bar);
+    }
+}
+
+juce::Rectangle<float> VornScreen::barBounds() const
+{
+    juce::Rectangle<float> bounds;
+
+    forEachBar ([&bounds] (const Bar& bar) {
+        for (const auto& r : { bar.input, bar.output })
+            if (r)
+                bounds = bounds.getUnion (*r);
+    });
+
+    return bounds;
 }
 
 void VornScreen::paint (juce::Graphics& g)
 {
+    const auto settings = processor.readSettings();
+    const auto status = statusText (settings);
+
+    paintBackground (g);
+    paintHistory (g);
+    paintTexts (g, settings, status);
+    paintCurvePanel (g, settings);
+
+    // A paint may cover only part of the screen: only what it drew whole counts as shown.
+    const auto clip = g.getClipBounds();
+
+    if (clip.contains (getLocalBounds()))
+        paintedLook = lookOf (settings);
+
+    if (clip.contains (statusBounds (status).getUnion (statusBounds (paintedStatus))))
+        paintedStatus = status;
+}
+
+void VornScreen::paintBackground (juce::Graphics& g)
+{
     const auto& palette = zav::currentPalette();
-    const auto accents = zav::accentColours();
-    const bool light = zav::lightTheme.load();
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
     const juce::Rectangle<float> bounds (0.0f, 0.0f, w, h);
+    const auto fill = palette[zav::screenBackground];
 
-    g.setColour (palette[zav::screenBackground]);
-    g.fillRoundedRectangle (bounds, cornerSize);
+    // Dark theme: a vignette over the fill that darkens towards the corners.
+    const auto paintFill = [bounds, fill, light = zav::lightTheme.load()] (juce::Graphics& b) {
+        b.setColour (fill);
+        b.fillRoundedRectangle (bounds, (float) cornerSize);
 
-    // Dark theme: a vignette that darkens towards the corners. Its radial gradient would cost a
-    // square root per pixel on every meter tick, so it is kept as an image.
-    if (! light)
-        vignette.draw (g, bounds, {}, [bounds] (juce::Graphics& v) {
-            v.setGradientFill ({ juce::Colour (0x00000000), bounds.getCentreX(), bounds.getCentreY(),
+        if (! light)
+        {
+            b.setGradientFill ({ juce::Colour (0x00000000), bounds.getCentreX(), bounds.getCentreY(),
                                  juce::Colours::black.withAlpha (vignetteAlpha), 0.0f, 0.0f, true });
-            v.fillRoundedRectangle (bounds, cornerSize);
-        });
+            b.fillRoundedRectangle (bounds, (float) cornerSize);
+        }
+    };
+
+    if (zav::lightTheme.load() || g.isVectorDevice())
+    {
+        paintFill (g);
+    }
+    else
+    {
+        // The vignette's radial gradient would cost a square root per pixel on every meter tick:
+        // inside the rim it comes from an image without alpha, which is cheap to place; the rim
+        // (the rounded corners and the edges, where the fill only partly covers a pixel) is
+        // painted directly. Two units of rim keep every image pixel inside the fill down to the
+        // smallest window.
+        const auto rim = 2;
+        const auto whole = getLocalBounds();
+        const juce::Rectangle<int> inside[] { whole.reduced (rim, cornerSize + rim), whole.reduced (cornerSize + rim, rim) };
+
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            juce::RectangleList<int> insideList;
+            for (const auto& r : inside)
+                insideList.add (r);
+
+            if (g.reduceClipRegion (insideList))
+                darkBackground.draw (g, bounds, { fill.getARGB(), 0, 0 }, paintFill);
+        }
+
+        juce::Graphics::ScopedSaveState state (g);
+        for (const auto& r : inside)
+            g.excludeClipRegion (r);
+
+        if (! g.isClipEmpty())
+            paintFill (g);
+    }
 
     g.setColour (palette[zav::outline]);
-    g.drawRoundedRectangle ({ 0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f) }, cornerSize, 1.0f);
+    g.drawRoundedRectangle ({ 0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f) }, (float) cornerSize, 1.0f);
+}
 
-    const auto settings = processor.readSettings();
-
-    const float plotW = w - curveColumnWidth;
+void VornScreen::paintHistory (juce::Graphics& g) const
+{
+    const auto& palette = zav::currentPalette();
+    const auto accents = zav::accentColours();
+    const bool light = zav::lightTheme.load();
+    const auto h = (float) getHeight();
+    const float plotW = (float) getWidth() - curveColumnWidth;
     const float midY = ((h - historyBottomMargin) + historyTop) * 0.5f;
-    const float halfH = ((h - historyBottomMargin) - historyTop) * 0.5f;
 
     g.setColour (palette[zav::screenGrid]);
     for (int i = 1; i < gridDivisions; ++i)
@@ -201,57 +359,74 @@ void VornScreen::paint (juce::Graphics& g)
     g.setColour (palette[zav::mainText].withAlpha (centreLineAlpha));
     g.fillRect (juce::Rectangle<float> (0.0f, midY, plotW, 1.0f));
 
-    if (historyCount > 0)
-    {
-        const float barW = plotW / (float) historySize;
-        const auto barHalfHeight = [halfH] (float db) { return juce::jlimit (0.0f, 1.0f, (db - barFloorDb) / -barFloorDb) * halfH; };
-
-        for (int j = 0; j < historyCount; ++j)
+    forEachBar ([&] (const Bar& bar) {
+        if (bar.input)
         {
-            const int idx = (writeIndex - historyCount + historySize + j) % historySize;
-            const float x = plotW - (float) (historyCount - j) * barW;
-            const float a = barHalfHeight (inputHistory[idx]);
-            const float b = barHalfHeight (outputHistory[idx]);
-
-            if (a > smallestBar)
-            {
-                g.setColour (light ? inputBarLight : inputBarDark);
-                g.fillRect (juce::Rectangle<float> (x, midY - a, barW + inputBarOverlap, 2.0f * a));
-            }
-
-            if (b > smallestBar)
-            {
-                const auto position = limited (x / plotW, 0.0f, 1.0f);
-                g.setColour (accents.accent0.interpolatedWith (accents.accent1, position).withAlpha (outputBarAlpha));
-                g.fillRect (juce::Rectangle<float> (x, midY - outputBarHeight * b, barW * outputBarWidth, 2.0f * outputBarHeight * b));
-            }
+            g.setColour (light ? inputBarLight : inputBarDark);
+            g.fillRect (*bar.input);
         }
+
+        if (bar.output)
+        {
+            g.setColour (accents.accent0.interpolatedWith (accents.accent1, bar.position).withAlpha (outputBarAlpha));
+            g.fillRect (*bar.output);
+        }
+    });
+}
+
+void VornScreen::paintTexts (juce::Graphics& g, const EngineSettings& settings, const juce::String& status) const
+{
+    const auto& palette = zav::currentPalette();
+    const auto accents = zav::accentColours();
+    const bool light = zav::lightTheme.load();
+    const auto h = (float) getHeight();
+    const float textWidth = juce::jmax ((float) getWidth() - textRightMargin, 0.0f);
+    const juce::Rectangle<float> titleArea { textX, titleY, textWidth, titleHeight };
+    const juce::Rectangle<float> statusArea { textX, statusY, textWidth, statusHeight };
+    const juce::Rectangle<float> captionsArea { textX, h - captionBottom, 124.0f, captionHeight };
+
+    // Laying out text costs more than drawing it clipped away: a repaint of the bars alone skips
+    // it. Each text's glyphs stay inside its area.
+    const auto visible = [&g] (juce::Rectangle<float> area) { return g.clipRegionIntersects (area.getSmallestIntegerContainer()); };
+
+    if (visible (titleArea))
+    {
+        g.setColour (palette[zav::mainText]);
+        drawChainTitle (g, chainTitle (settings), titleArea, zav::makeFont (titleFontHeight, bold));
     }
 
-    const float textWidth = juce::jmax (w - textRightMargin, 0.0f);
-    const auto accent0Text = light ? accents.accent0.interpolatedWith (juce::Colours::black, accent0Darkening) : accents.accent0;
-    const auto accent1Text = light ? accents.accent1.interpolatedWith (juce::Colours::black, accent1Darkening) : accents.accent1;
+    if (visible (statusArea))
+    {
+        g.setColour (light ? accents.accent0.interpolatedWith (juce::Colours::black, accent0Darkening) : accents.accent0);
+        zav::drawTrackedText (g, status, statusArea, zav::makeFont (statusFontHeight, bold), statusTracking, juce::Justification::centredLeft);
+    }
 
-    g.setColour (palette[zav::mainText]);
-    drawChainTitle (g, chainTitle (settings), { textX, titleY, textWidth, titleHeight }, zav::makeFont (titleFontHeight, bold));
+    if (visible (captionsArea))
+    {
+        const auto captionFont = zav::makeFont (captionFontHeight, bold);
+        g.setColour (palette[zav::secondaryText]);
+        zav::drawTrackedText (g, "IN", { textX, h - captionBottom, 60.0f, captionHeight }, captionFont, captionTracking,
+                              juce::Justification::centredLeft);
+        g.setColour (light ? accents.accent1.interpolatedWith (juce::Colours::black, accent1Darkening) : accents.accent1);
+        zav::drawTrackedText (g, "DRIVEN", { 40.0f, h - captionBottom, 100.0f, captionHeight }, captionFont, captionTracking,
+                              juce::Justification::centredLeft);
+    }
+}
 
-    // Both gains are loaded before the text is built.
-    const float dynamicDb = processor.engine.dynamicGainDb.load();
-    const float autoGainDb = processor.engine.autoGainDb.load();
-    g.setColour (accent0Text);
-    zav::drawTrackedText (g, statusLine (settings, dynamicDb, autoGainDb), { textX, statusY, textWidth, statusHeight },
-                          zav::makeFont (statusFontHeight, bold), statusTracking, juce::Justification::centredLeft);
-
-    const auto captionFont = zav::makeFont (captionFontHeight, bold);
-    g.setColour (palette[zav::secondaryText]);
-    zav::drawTrackedText (g, "IN", { textX, h - captionBottom, 60.0f, captionHeight }, captionFont, captionTracking,
-                          juce::Justification::centredLeft);
-    g.setColour (accent1Text);
-    zav::drawTrackedText (g, "DRIVEN", { 40.0f, h - captionBottom, 100.0f, captionHeight }, captionFont, captionTracking,
-                          juce::Justification::centredLeft);
-
+void VornScreen::paintCurvePanel (juce::Graphics& g, const EngineSettings& settings) const
+{
+    const auto& palette = zav::currentPalette();
+    const auto accents = zav::accentColours();
+    const bool light = zav::lightTheme.load();
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
     const float px = w - panelRightInset;
     const juce::Rectangle<float> panel (px, panelY, panelWidth, juce::jmax (h - 2.0f * panelY, 0.0f));
+
+    // The curves cost 162 waveshaper calls and four strokes: a repaint of the bars alone skips them.
+    if (! g.clipRegionIntersects (panel.expanded (1.0f).getSmallestIntegerContainer())) // with its outline
+        return;
+
     g.setColour ((light ? panelLight : panelDark).withAlpha (panelAlpha));
     g.fillRoundedRectangle (panel, panelCornerSize);
     g.setColour (palette[zav::outline]);
@@ -266,6 +441,8 @@ void VornScreen::paint (juce::Graphics& g)
     drawTransferCurve (g, plot, settings.b, accents.accent1);
     drawTransferCurve (g, plot, settings.a, accents.accent0);
 
+    const auto accent0Text = light ? accents.accent0.interpolatedWith (juce::Colours::black, accent0Darkening) : accents.accent0;
+    const auto accent1Text = light ? accents.accent1.interpolatedWith (juce::Colours::black, accent1Darkening) : accents.accent1;
     const auto stageFont = zav::makeFont (stageCaptionFontHeight, bold);
     g.setColour (settings.a.on ? accent0Text : palette[zav::secondaryText]);
     zav::drawTrackedText (g, "A", { px + 10.0f, stageCaptionY, 20.0f, captionHeight }, stageFont, stageCaptionTracking,
@@ -274,8 +451,8 @@ void VornScreen::paint (juce::Graphics& g)
     zav::drawTrackedText (g, "B", { px + 26.0f, stageCaptionY, 20.0f, captionHeight }, stageFont, stageCaptionTracking,
                           juce::Justification::centredLeft);
     g.setColour (palette[zav::secondaryText]);
-    zav::drawTrackedText (g, "CURVE", { px + panelWidth - 70.0f, stageCaptionY, 60.0f, captionHeight }, captionFont, captionTracking,
-                          juce::Justification::centredRight);
+    zav::drawTrackedText (g, "CURVE", { px + panelWidth - 70.0f, stageCaptionY, 60.0f, captionHeight },
+                          zav::makeFont (captionFontHeight, bold), captionTracking, juce::Justification::centredRight);
 }
 
 void VornScreen::drawTransferCurve (juce::Graphics& g, juce::Rectangle<float> plot, const StageSettings& s, juce::Colour colour) const

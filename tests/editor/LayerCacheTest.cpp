@@ -85,3 +85,36 @@ TEST_F (LayerCacheTest, DrawsWhatThePainterWouldAndRepaintsOnlyWhenNeeded)
     EXPECT_TRUE (recording.fills()[0].fill.isGradient());
     EXPECT_EQ (recording.fills()[0].bounds, area);
 }
+
+TEST_F (LayerCacheTest, PlacesItsPixelsOpaqueAndExactlyWhateverTheContextHolds)
+{
+    // A layer covering its whole area, in both kinds of cache, at whole and fractional scales:
+    // placed device pixel for image pixel, as drawing it directly would give, also when the
+    // context's colour before it is translucent (an image is drawn with the context's opacity).
+    const auto colour = juce::Colour (0xff2e6bff);
+    const auto paintCovering = [colour] (juce::Graphics& g) {
+        g.setColour (colour);
+        g.fillRect (0.0f, 0.0f, 200.0f, 100.0f);
+        paintLayer (g, colour.contrasting());
+    };
+
+    for (const auto alpha : { LayerCache::Alpha::kept, LayerCache::Alpha::opaque })
+        for (const float scale : { 1.0f, 1.6f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (alpha == LayerCache::Alpha::opaque ? "opaque " : "kept ") + juce::String (scale));
+            LayerCache cache (alpha);
+
+            const auto cached = render (scale, [&] (juce::Graphics& g) {
+                g.setColour (juce::Colours::red.withAlpha (0.3f));
+                cache.draw (g, area, {}, paintCovering);
+            });
+            const auto direct = render (scale, [&] (juce::Graphics& g) {
+                g.addTransform (juce::AffineTransform::translation (area.getPosition()));
+                paintCovering (g);
+            });
+
+            // A gradient evaluated at another offset may round one level apart; a misplaced or
+            // translucent image is far off.
+            EXPECT_LE (largestDifference (cached, direct), 1);
+        }
+}

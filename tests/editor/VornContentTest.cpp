@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "WindowFixture.h"
 
 #include "editor/VornContent.h"
 #include "ui-kit/Palette.h"
@@ -163,22 +164,102 @@ namespace
         }
     }
 
-    TEST_F (VornContentTest, ATypeChangeRepaintsTheContentOnceThenOnlyTheScreen)
+    TEST_F (VornContentTest, ATypeChangeRepaintsTheContentOnceThenTicksRepaintOnlyWhatChanged)
     {
-        auto& contentRepaints = RepaintCounter::installOn (content);
-        auto& screenRepaints = RepaintCounter::installOn (content.screen);
+        windowtest::Window window (content, 1.0f);
+        content.refresh();
+        window.paintChanges();
 
         setPlain ("a_type", 5.0f); // FOLD
         content.refresh();
         EXPECT_EQ (content.shapeA.getLabel(), "SYMMETRY");
-        EXPECT_EQ (contentRepaints.wholeRepaints, 1);
-        EXPECT_EQ (screenRepaints.wholeRepaints, 1);
+        EXPECT_EQ (window.pendingBounds(), content.getLocalBounds());
+        window.paintChanges();
 
+        // Silence: the picture stays as it is, so nothing is asked to repaint.
         for (int tick = 0; tick < 3; ++tick)
+        {
             content.refresh();
+            EXPECT_TRUE (window.pendingBounds().isEmpty()) << window.pendingBounds().toString();
+        }
 
-        EXPECT_EQ (contentRepaints.wholeRepaints, 1);
-        EXPECT_EQ (screenRepaints.wholeRepaints, 4);
+        // A peak: the screen's history alone.
+        processor.engine.heldInputPeak = 0.5f;
+        content.refresh();
+        EXPECT_FALSE (window.pendingBounds().isEmpty());
+        EXPECT_TRUE (content.screen.getBounds().contains (window.pendingBounds())) << window.pendingBounds().toString();
+    }
+
+    TEST_F (VornContentTest, TheContentIsOpaqueUnderTheScreensCorners)
+    {
+        // The content leaves the screen's area unpainted but for its rounded corners, which the
+        // screen does not cover: whatever the corner size, no pixel of the window stays
+        // transparent, at any scale, in either theme.
+        for (const bool light : { false, true })
+            for (const float scale : { 1.0f, 1.6f, 2.0f })
+            {
+                zav::lightTheme = light;
+                windowtest::Window window (content, scale);
+                const auto& image = window.pixels();
+                const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+                int transparent = 0;
+
+                for (int y = 0; y < image.getHeight(); ++y)
+                    for (int x = 0; x < image.getWidth(); ++x)
+                        transparent += pixels.getPixelColour (x, y).getAlpha() < 0xff ? 1 : 0;
+
+                EXPECT_EQ (transparent, 0) << (light ? "light " : "dark ") << scale;
+            }
+    }
+
+    TEST_F (VornContentTest, TicksWithLevelsEqualAFullRepaint)
+    {
+        // The content at the largest window (its screen at a fraction of a pixel), on the
+        // editor's background as in a window: after ticks that repaint only parts, the window
+        // equals the whole content painted afresh.
+        widgettest::Backdrop editor;
+        editor.setSize (content.getWidth(), content.getHeight());
+        editor.addAndMakeVisible (content);
+
+        for (const bool light : { false, true })
+        {
+            zav::lightTheme = light;
+            windowtest::Window window (editor, 1.6f);
+
+            for (int tick = 0; tick < 30; ++tick)
+            {
+                processor.engine.heldInputPeak = 0.5f * std::abs (std::sin ((float) tick * 0.2f));
+                processor.engine.heldOutputPeak = 0.8f * std::abs (std::sin ((float) tick * 0.13f));
+                processor.engine.dynamicGainDb = (float) tick * 0.3f;
+                content.refresh();
+                window.paintChanges();
+            }
+
+            const auto whole = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.6f);
+            EXPECT_LE (windowtest::largestDifference (window.pixels(), whole), 2) << (light ? "light" : "dark");
+        }
+
+        editor.removeChildComponent (&content);
+    }
+
+    TEST_F (VornContentTest, ThePresetBoxFollowsTheProcessorOnTheNextTick)
+    {
+        // A host choosing a program or restoring a state changes the name behind the editor's back.
+        processor.setCurrentProgram (3);
+        const auto chosen = processor.presets.getCurrentPresetName();
+        ASSERT_NE (chosen, "Default");
+        EXPECT_EQ (content.header.presetBox.getPresetName(), "Default");
+        content.refresh();
+        EXPECT_EQ (content.header.presetBox.getPresetName(), chosen);
+
+        juce::MemoryBlock state;
+        processor.presets.setCurrentPresetName ("Stored Elsewhere");
+        processor.getStateInformation (state);
+        processor.setCurrentProgram (0);
+        content.refresh();
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+        content.refresh();
+        EXPECT_EQ (content.header.presetBox.getPresetName(), "Stored Elsewhere");
     }
 
     TEST_F (VornContentTest, SwitchingAStageOffAndOnBetweenTicksLeavesNoTrace)

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "WindowFixture.h"
 
 #include "editor/VornScreen.h"
 #include "processor/ParameterLayout.h"
@@ -654,4 +655,106 @@ TEST_F (VornScreenTest, Pictures)
             zavtest::writePng (image, juce::String ("screen-") + (light ? "light" : "dark") + "-" + juce::String (scale, 1) + "x");
         }
     }
+}
+
+//==============================================================================
+TEST_F (VornScreenTest, EachTickShowsWhatPaintingEverythingDirectlyGives)
+{
+    // The screen as a window shows it, repainting only what each tick asks for, against the
+    // same state painted in one go with no cache. A bar left behind or a stale text differs by
+    // far more than the 2 levels that JUCE's renderer may give a path's pixels along a clip's
+    // right edge (where a partial repaint ends inside a filled shape).
+    using windowtest::largestDifference;
+    using windowtest::paintDirectly;
+    const Rect history { 0.0f, 56.0f, plotW + 0.6f, 58.0f };
+
+    for (const bool light : { false, true })
+        for (const float scale : { 1.0f, 1.6f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (light ? "light " : "dark ") + juce::String (scale));
+            zav::lightTheme = light;
+            setPlain ("b_on", 1.0f);
+            setPlain ("a_drive", 40.0f);
+            processor.engine.dynamicGainDb = 1.5f;
+
+            // On the editor's background, as in a window: where a repaint clears it, the
+            // background is painted again under the screen.
+            VornScreen tested (processor);
+            tested.setSize (screenWidth, screenHeight);
+            Backdrop backdrop;
+            backdrop.setSize (screenWidth, screenHeight);
+            backdrop.addAndMakeVisible (tested);
+            auto window = std::make_unique<windowtest::Window> (backdrop, scale);
+            int ticks = 0;
+
+            const auto tick = [&] (float level) {
+                tested.pushLevels (level, level + 4.0f);
+                tested.repaintChanges();
+                return window->paintChanges();
+            };
+            const auto playing = [&] { return -30.0f + 26.0f * std::abs (std::sin ((float) ++ticks * 0.05f)); };
+            const auto expectDirect = [&] (const char* what) {
+                EXPECT_LE (largestDifference (window->pixels(), paintDirectly (backdrop, scale)), 2) << what;
+            };
+
+            expectDirect ("opened");
+
+            for (int i = 0; i < 40; ++i)
+            {
+                tested.pushLevels (playing(), -20.0f);
+                tested.repaintChanges();
+                EXPECT_TRUE (history.getSmallestIntegerContainer().contains (window->pendingBounds()))
+                    << "a tick with new levels repaints the history alone: " << window->pendingBounds().toString();
+                window->paintChanges();
+            }
+            expectDirect ("after ticks with new levels");
+
+            setPlain ("a_drive", 80.0f);
+            EXPECT_TRUE (tick (playing()));
+            expectDirect ("after a settings change");
+
+            for (const auto db : { 12.5f, 3.7f }) // a longer text, then a shorter one
+            {
+                processor.engine.dynamicGainDb = db;
+                EXPECT_TRUE (tick (playing()));
+                expectDirect ("after the status line changed");
+            }
+
+            for (const auto autoGain : { 0.0f, 1.0f }) // a part of it going and coming back
+            {
+                setPlain ("autogain", autoGain);
+                EXPECT_TRUE (tick (playing()));
+                expectDirect ("after the status line lost or gained a part");
+            }
+
+            for (int i = 0; i < VornScreen::historySize; ++i)
+                tick (-100.0f);
+            expectDirect ("after the history emptied");
+
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FALSE (tick (-60.0f)) << "silence paints nothing";
+            expectDirect ("after ticks without new levels");
+
+            zav::lightTheme = ! light;
+            EXPECT_TRUE (tick (playing()));
+            expectDirect ("after a theme switch");
+            zav::lightTheme = light;
+            tick (playing());
+
+            // A larger window and then a resized screen: the caches follow the device's scale
+            // and the size.
+            window.reset();
+            window = std::make_unique<windowtest::Window> (backdrop, scale * 1.25f);
+            tick (playing());
+            EXPECT_LE (largestDifference (window->pixels(), paintDirectly (backdrop, scale * 1.25f)), 2) << "after a rescale";
+            window.reset();
+
+            tested.setSize (900, 120);
+            backdrop.setSize (900, 120);
+            window = std::make_unique<windowtest::Window> (backdrop, scale);
+            for (int i = 0; i < 5; ++i)
+                tick (playing());
+            expectDirect ("after a resize");
+            window.reset();
+        }
 }
