@@ -33,35 +33,46 @@ namespace
 
     /** The preset files of a folder in listing order: sorted by full path ignoring letter case,
         regular files only, and one per preset name, the first of those whose names differ only
-        in the extension's letter case ("X.ZAVP" before "X.zavp"). */
+        in the extension's letter case ("X.ZAVP" before "X.zavp"). Linear but for the sort. */
     juce::Array<juce::File> presetFilesIn (const juce::File& folder)
     {
+        struct Listed
+        {
+            juce::String key; // the file name in upper case, as compareIgnoreCase compares it
+            juce::File file;
+        };
+
         // The extension matches in any letter case, also on file systems that are case-sensitive.
-        juce::Array<juce::File> files;
+        std::vector<Listed> files;
 
         for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
             if (file.getFileName().endsWithIgnoreCase (presetExtension) && isRegularFile (file))
-                files.add (file);
+                files.push_back ({ file.getFileName().toUpperCase(), file });
 
-        // Names that differ only in letter case can coexist here; ordering them case-sensitively
-        // keeps stepping through them stable.
-        std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-            const auto order = a.getFullPathName().compareIgnoreCase (b.getFullPathName());
-            return order != 0 ? order < 0 : a.getFullPathName().compare (b.getFullPathName()) < 0;
+        // All share one folder, so the names order the full paths. Names that differ only in
+        // letter case can coexist here; ordering them case-sensitively keeps stepping through
+        // them stable.
+        std::sort (files.begin(), files.end(), [] (const Listed& a, const Listed& b) {
+            const auto order = a.key.compare (b.key);
+            return order != 0 ? order < 0 : a.file.getFileName().compare (b.file.getFileName()) < 0;
         });
 
         // Presets are found by name, so a second file of the same name could never be reached.
+        // Files whose names differ only in the extension's letter case sort next to each other
+        // (a name that differs elsewhere sorts before or after all of them), so comparing with
+        // the previous name finds every repeat.
         juce::Array<juce::File> listed;
-        juce::StringArray names;
+        listed.ensureStorageAllocated ((int) files.size());
+        juce::String previousName;
 
-        for (const auto& file : files)
+        for (const auto& entry : files)
         {
-            const auto name = file.getFileNameWithoutExtension();
+            auto name = entry.file.getFileNameWithoutExtension();
 
-            if (! names.contains (name))
+            if (listed.isEmpty() || name != previousName)
             {
-                names.add (name);
-                listed.add (file);
+                listed.add (entry.file);
+                previousName = std::move (name);
             }
         }
 
