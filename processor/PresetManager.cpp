@@ -164,7 +164,7 @@ bool PresetManager::loadPresetFile (const juce::File& file)
         if (parameter == nullptr || isExcluded (parameter->getParameterID()))
             continue;
 
-        setParameterValue (*parameter, toParameterValue (element->getStringAttribute ("v").getDoubleValue()));
+        setParameterValue (*parameter, toParameterValue (readNumber (element->getStringAttribute ("v"))));
     }
 
     setCurrentPresetName (file.getFileNameWithoutExtension());

@@ -380,6 +380,11 @@ TEST_F (PresetManagerTest, ReaderRules)
         { "v nan", "<ZAVPRESET><P id=\"a_drive\" v=\"nan\"/><P id=\"lowcut\" v=\"NaN\"/></ZAVPRESET>", true, { { "a_drive", 0 }, { "lowcut", 20 } } },
         { "v infinite", "<ZAVPRESET><P id=\"a_drive\" v=\"inf\"/><P id=\"a_tone\" v=\"-inf\"/><P id=\"mix\" v=\"1e999\"/><P id=\"lowcut\" v=\"-1e999\"/></ZAVPRESET>", true, { { "a_drive", 100 }, { "a_tone", -100 }, { "mix", 100 }, { "lowcut", 20 } } },
         { "v beyond the float range", "<ZAVPRESET><P id=\"dynamic\" v=\"1e300\"/><P id=\"a_tone\" v=\"-1e300\"/></ZAVPRESET>", true, { { "dynamic", 100 }, { "a_tone", -100 } } },
+        { "v with an exponent beyond the int range",
+          "<ZAVPRESET><P id=\"highcut\" v=\"1e2147483648\"/><P id=\"a_drive\" v=\"1e4294967296\"/><P id=\"a_tone\" v=\"-1e2147483648\"/>"
+          "<P id=\"lowcut\" v=\"1e-2147483648\"/><P id=\"mix\" v=\"50e-4294967295\"/></ZAVPRESET>",
+          true,
+          { { "highcut", 20000 }, { "a_drive", 100 }, { "a_tone", -100 }, { "lowcut", 20 }, { "mix", 0 } } },
         { "same id twice", "<ZAVPRESET><P id=\"a_drive\" v=\"10\"/><P id=\"a_drive\" v=\"20\"/></ZAVPRESET>", true, { { "a_drive", 20 } } },
         { "gains never load", "<ZAVPRESET><P id=\"input\" v=\"6\"/><P id=\"output\" v=\"-6\"/><P id=\"mix\" v=\"50\"/></ZAVPRESET>", true, { { "mix", 50 } } },
         { "ids match exactly", "<ZAVPRESET><P id=\"A_DRIVE\" v=\"50\"/><P id=\"\" v=\"50\"/><P id=\"nothing\" v=\"50\"/><P v=\"50\"/><P id=\"mix\" v=\"50\"/></ZAVPRESET>", true, { { "mix", 50 } } },
