@@ -78,6 +78,24 @@ namespace
 
         return listed;
     }
+
+    /** The file's text; empty, refusing the file, when it is larger than a preset file can be. */
+    juce::String presetText (const juce::File& file)
+    {
+        juce::FileInputStream in (file);
+
+        if (! in.openedOk() || in.getTotalLength() > PresetManager::maxPresetFileBytes)
+            return {};
+
+        // Read no more than the limit allows, also when the file grows meanwhile.
+        juce::MemoryBlock bytes;
+        in.readIntoMemoryBlock (bytes, PresetManager::maxPresetFileBytes + 1);
+
+        if ((juce::int64) bytes.getSize() > PresetManager::maxPresetFileBytes)
+            return {};
+
+        return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    }
 } // namespace
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& parameterTree, std::vector<FactoryPreset> presets)
@@ -117,7 +135,7 @@ void PresetManager::loadFactoryPreset (int index)
         if (auto* parameter = apvts.getParameter (entry.parameterID))
             setParameterValue (*parameter, entry.value);
 
-    setCurrentPresetName (preset.name);
+    setLoadedPreset (preset.name, index, {});
 }
 
 juce::File PresetManager::getPresetsFolder()
@@ -149,7 +167,7 @@ bool PresetManager::loadPresetFile (const juce::File& file)
     if (! isRegularFile (file))
         return false;
 
-    const auto document = parseXmlSafely (file.loadFileAsString());
+    const auto document = parseXmlSafely (presetText (file));
 
     if (document == nullptr || ! document->getTagName().equalsIgnoreCase ("ZAVPRESET"))
         return false;
@@ -167,7 +185,7 @@ bool PresetManager::loadPresetFile (const juce::File& file)
         setParameterValue (*parameter, toParameterValue (readNumber (element->getStringAttribute ("v"))));
     }
 
-    setCurrentPresetName (file.getFileNameWithoutExtension());
+    setLoadedPreset (file.getFileNameWithoutExtension(), -1, file);
     return true;
 }
 
@@ -244,18 +262,50 @@ void PresetManager::stepPreset (int delta)
     if (total == 0)
         return;
 
+    const auto wrap = [total] (int index) { return (index % total + total) % total; };
     const int current = getCurrentPresetIndex (userFiles);
-    const int next = current < 0 ? 0 : ((current + delta) % total + total) % total;
+    const int direction = delta < 0 ? -1 : 1;
 
-    if (next < numFactory)
-        loadFactoryPreset (next);
-    else
-        loadPresetFile (userFiles[next - numFactory]);
+    // A file that does not load is passed over in the same direction, once round at most;
+    // when nothing loads, the current preset stays.
+    auto index = current < 0 ? 0 : wrap (current + delta % total);
+
+    for (int tried = 0; tried < total; ++tried, index = wrap (index + direction))
+    {
+        if (index < numFactory)
+        {
+            loadFactoryPreset (index);
+            return;
+        }
+
+        if (loadPresetFile (userFiles[index - numFactory]))
+            return;
+    }
 }
 
 int PresetManager::getCurrentPresetIndex (const juce::Array<juce::File>& userFiles) const
 {
-    const auto name = getCurrentPresetName();
+    juce::String name;
+    int factoryIndex = -1;
+    juce::File userFile;
+
+    {
+        const juce::ScopedLock lock (nameLock);
+        name = currentPresetName;
+        factoryIndex = loadedFactoryIndex;
+        userFile = loadedUserFile;
+    }
+
+    // The preset last loaded, while it is still the current one: a user file of a factory
+    // preset's name is found there, not at the factory preset.
+    if (juce::isPositiveAndBelow (factoryIndex, (int) factoryPresets.size()))
+        return factoryIndex;
+
+    if (userFile != juce::File())
+        if (const auto position = userFiles.indexOf (userFile); position >= 0)
+            return (int) factoryPresets.size() + position;
+
+    // Otherwise by name.
 
     for (size_t i = 0; i < factoryPresets.size(); ++i)
         if (factoryPresets[i].name == name)
@@ -276,6 +326,13 @@ juce::String PresetManager::getCurrentPresetName() const
 
 void PresetManager::setCurrentPresetName (const juce::String& newName)
 {
+    setLoadedPreset (newName, -1, {});
+}
+
+void PresetManager::setLoadedPreset (const juce::String& name, int factoryIndex, const juce::File& userFile)
+{
     const juce::ScopedLock lock (nameLock);
-    currentPresetName = newName;
+    currentPresetName = name;
+    loadedFactoryIndex = factoryIndex;
+    loadedUserFile = userFile;
 }
