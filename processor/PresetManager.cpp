@@ -10,6 +10,11 @@ namespace
 {
     const juce::String presetExtension (".zavp");
 
+    // The longest file name Linux file systems take, 255 UTF-8 bytes, less what the temporary
+    // file a preset is written to adds to the preset's name: a dot before it, ".zavp.tmp" after
+    // it, and up to four digits when leftover temporaries of the same name are in the way.
+    constexpr int maxPresetNameBytes = 255 - 1 - 9 - 4;
+
     template <typename Function>
     void forEachRangedParameter (const juce::AudioProcessorValueTreeState& apvts, Function&& function)
     {
@@ -187,6 +192,20 @@ bool PresetManager::loadPresetFile (const juce::File& file)
 
     setLoadedPreset (file.getFileNameWithoutExtension(), -1, file);
     return true;
+}
+
+juce::String PresetManager::legalPresetName (const juce::String& typed)
+{
+    auto name = juce::File::createLegalFileName (typed.trim());
+
+    // The file manager that "Open presets folder" shows hides files whose names start with a dot.
+    while (name.startsWithChar ('.'))
+        name = name.substring (1).trimStart();
+
+    while (name.getNumBytesAsUTF8() > (size_t) maxPresetNameBytes)
+        name = name.dropLastCharacters (1);
+
+    return name;
 }
 
 bool PresetManager::writePresetFile (const juce::File& requested) const

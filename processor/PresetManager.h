@@ -53,6 +53,14 @@ public:
         that no file can hold the message thread up for long. */
     static constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
 
+    /** The name a preset typed as `typed` is saved under, or an empty name when there is none:
+        trimmed; without the characters no file name may hold and shortened to 128 characters
+        (juce::File::createLegalFileName); without leading dots, which would make a hidden file
+        (and the white space they leave at the start); and shortened at a character boundary
+        so that the file and the temporary file it is written to both fit in the file
+        system's 255 bytes of a name. */
+    static juce::String legalPresetName (const juce::String& typed);
+
     /** Writes the current values (all but the excluded parameters) as a user preset file.
         A preset file listed under the same name, with the extension in any letter case, is
         the one replaced. The text goes to a hidden temporary file beside the target, which

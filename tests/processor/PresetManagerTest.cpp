@@ -342,6 +342,25 @@ TEST_F (PresetManagerTest, WriteReplacesAnExistingFileAndLeavesNothingElse)
     EXPECT_EQ (home.presetsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
+TEST_F (PresetManagerTest, TheLongestNameIsWrittenAlsoPastLeftoverTemporaries)
+{
+    // 241 bytes of UTF-8, the most a name keeps.
+    const auto name = PresetManager::legalPresetName ("x" + juce::String::repeatedString (juce::String::fromUTF8 ("\xe6\x97\xa5"), 100));
+    ASSERT_EQ (name.getNumBytesAsUTF8(), 241u);
+
+    // Temporaries of writes that never finished, as a crash leaves them, push the next one's
+    // name to the next number.
+    const auto folder = home.presetsFolder();
+    folder.createDirectory();
+
+    for (const auto& leftover : { "." + name + ".zavp.tmp", "." + name + ".zavp2.tmp", "." + name + ".zavp3.tmp" })
+        ASSERT_TRUE (folder.getChildFile (leftover).create().wasOk()) << leftover.getNumBytesAsUTF8();
+
+    EXPECT_TRUE (presets.writePresetFile (folder.getChildFile (name + ".zavp")));
+    EXPECT_TRUE (folder.getChildFile (name + ".zavp").loadFileAsString().contains ("<ZAVPRESET"));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.zavp"), 1);
+}
+
 TEST_F (PresetManagerTest, FailedWriteLeavesTheFolderAsItWas)
 {
     const auto existing = userFile ("Keep", "  <P id=\"a_drive\" v=\"1.0\"/>\r\n");
