@@ -1,5 +1,7 @@
 #include "PresetMenu.h"
 
+#include "platform/DesktopOpener.h"
+
 namespace
 {
     // Menu item ids: a factory preset is firstFactoryId + its index, a user file firstUserId +
@@ -30,7 +32,7 @@ namespace
 } // namespace
 
 PresetMenu::PresetMenu (PresetManager& presetManager, juce::Component& targetComponent, std::function<void()> presetChangedCallback)
-    : openFolder ([] (const juce::File& folder) { juce::Process::openDocument (folder.getFullPathName(), {}); })
+    : openFolder ([] (const juce::File& folder) { openWithDesktop (folder.getFullPathName()); })
     , presets (presetManager)
     , target (targetComponent)
     , onPresetChanged (std::move (presetChangedCallback))

@@ -49,7 +49,7 @@ public:
     juce::Component* getMenuWindow() const noexcept { return menuWindow.getComponent(); }
     juce::AlertWindow* getSaveDialog() const noexcept { return saveDialog.getComponent(); }
 
-    /** Opens a folder in the desktop's file manager (juce::Process::openDocument). Replaceable,
+    /** Opens a folder in the desktop's file manager (openWithDesktop, no shell). Replaceable,
         so that tests launch nothing. */
     std::function<void (const juce::File& folder)> openFolder;
 

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "ScopedFifo.h"
 #include "editor/PresetMenu.h"
 #include "processor/PresetTestSupport.h"
 #include "ui-kit/Header.h"
@@ -441,6 +442,42 @@ TEST_F (PresetMenuTest, OpenFolderResultOpensTheExistingPresetsFolderOnly)
     const auto noHome = home.withoutHomeFolder();
     menu->handlePresetMenuResult (5001, {});
     EXPECT_TRUE (openedFolders.empty());
+}
+
+TEST_F (PresetMenuTest, APresetsFolderNamedLikeShellCommandsReachesTheOpenerAsOneArgument)
+{
+    // A home folder whose name a shell would run or split.
+    const auto oddHome = home.folder.getChildFile ("a$(touch made-by-dollar)b `touch made-by-backtick` \"q\" it's");
+    ASSERT_TRUE (oddHome.getChildFile ("Documents").createDirectory());
+    const zavtest::ScopedEnvironment homeVariable ("HOME", oddHome.getFullPathName());
+    const auto folder = oddHome.getChildFile ("Documents/NIMBARA/ZAV-VORN/Presets");
+
+    // The replaceable opener gets the folder as it is.
+    menu->handlePresetMenuResult (5001, {});
+    EXPECT_EQ (openedFolders, std::vector<juce::File> { folder });
+
+    // The real one starts the first xdg-open on the path: here one that records its arguments.
+    const auto bin = home.folder.getChildFile ("bin");
+    ASSERT_TRUE (bin.createDirectory());
+    const zavtest::ScopedFifo record (home.folder.getChildFile ("opened"));
+    const auto opener = bin.getChildFile ("xdg-open");
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$@\"; } > '" + record.file.getFullPathName() + "'\n", false, false, "\n"));
+    ASSERT_TRUE (opener.setExecutePermission (true));
+    const zavtest::ScopedEnvironment path ("PATH", bin.getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin"));
+
+    PresetMenu withTheRealOpener (processor.presets, box, {});
+    withTheRealOpener.handlePresetMenuResult (5001, {});
+
+    juce::String recorded;
+    EXPECT_TRUE (zavtest::finishesWithoutBlocking ({ &record }, [&] { recorded = record.file.loadFileAsString(); }));
+    EXPECT_EQ (recorded, "1\n" + folder.getFullPathName() + "\n");
+
+    // Nothing ran the commands in the name.
+    for (const auto* made : { "made-by-dollar", "made-by-backtick" })
+    {
+        EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile (made).exists()) << made;
+        EXPECT_TRUE (oddHome.findChildFiles (juce::File::findFiles, true, made).isEmpty()) << made;
+    }
 }
 
 //==============================================================================
