@@ -325,7 +325,6 @@ int PresetManager::getCurrentPresetIndex (const juce::Array<juce::File>& userFil
             return (int) factoryPresets.size() + position;
 
     // Otherwise by name.
-
     for (size_t i = 0; i < factoryPresets.size(); ++i)
         if (factoryPresets[i].name == name)
             return (int) i;
