@@ -1,5 +1,7 @@
 #include "PresetMenu.h"
 
+#include "platform/DesktopOpener.h"
+
 namespace
 {
     // Menu item ids: a factory preset is firstFactoryId + its index, a user file firstUserId +
@@ -15,10 +17,22 @@ namespace
     const juce::String defaultPresetName ("Default");
     const juce::String proposedName ("My preset");
     const juce::String nameField ("name");
+
+    // A name of up to 128 characters would stretch the menu across the window; the menu shows
+    // the start of a longer one, the box and the file keep the whole name.
+    constexpr int maxMenuTextLength = 60;
+
+    juce::String menuText (const juce::String& name)
+    {
+        if (name.length() <= maxMenuTextLength)
+            return name;
+
+        return name.substring (0, maxMenuTextLength - 1).trimEnd() + juce::String::charToString (0x2026); // ellipsis
+    }
 } // namespace
 
 PresetMenu::PresetMenu (PresetManager& presetManager, juce::Component& targetComponent, std::function<void()> presetChangedCallback)
-    : openFolder ([] (const juce::File& folder) { juce::Process::openDocument (folder.getFullPathName(), {}); })
+    : openFolder ([] (const juce::File& folder) { openWithDesktop (folder.getFullPathName()); })
     , presets (presetManager)
     , target (targetComponent)
     , onPresetChanged (std::move (presetChangedCallback))
@@ -47,7 +61,7 @@ juce::PopupMenu PresetMenu::createMenu (const juce::Array<juce::File>& userFiles
     for (size_t i = 0; i < presets.factoryPresets.size(); ++i)
     {
         const auto& name = presets.factoryPresets[i].name;
-        menu.addItem (firstFactoryId + (int) i, name, true, name == currentName);
+        menu.addItem (firstFactoryId + (int) i, menuText (name), true, name == currentName);
     }
 
     if (! userFiles.isEmpty())
@@ -59,7 +73,7 @@ juce::PopupMenu PresetMenu::createMenu (const juce::Array<juce::File>& userFiles
         for (int i = 0; i < numListed; ++i)
         {
             const auto name = userFiles.getReference (i).getFileNameWithoutExtension();
-            menu.addItem (firstUserId + i, name, true, name == currentName);
+            menu.addItem (firstUserId + i, menuText (name), true, name == currentName);
         }
     }
 
@@ -144,7 +158,7 @@ void PresetMenu::savePresetFromDialog (int result, const juce::AlertWindow* dial
     if (result != 1 || dialog == nullptr)
         return;
 
-    const auto name = juce::File::createLegalFileName (dialog->getTextEditorContents (nameField).trim());
+    const auto name = PresetManager::legalPresetName (dialog->getTextEditorContents (nameField));
 
     if (name.isEmpty())
         return;

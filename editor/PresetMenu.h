@@ -26,7 +26,8 @@ public:
 
     /** The menu's items: the factory presets (ids 1..), the user files (ids 1000..), "Save
         preset..." (5000) and "Open presets folder" (5001); every item named exactly currentName
-        is ticked. Only the first 4000 user files are listed, so no id reaches 5000. */
+        is ticked. A name longer than 60 characters shows at most its first 59 and an ellipsis.
+        Only the first 4000 user files are listed, so no id reaches 5000. */
     juce::PopupMenu createMenu (const juce::Array<juce::File>& userFiles, const juce::String& currentName) const;
 
     /** Acts on a menu result: 1..999 applies a factory preset and 1000..4999 loads one of
@@ -39,16 +40,16 @@ public:
     void showSaveDialog();
 
     /** Acts on the save dialog's result: 1 writes the user preset file named after the dialog's
-        "name" field (trimmed, made a legal file name) and, only when that worked, makes the name
-        current and calls onPresetChanged. Any other result, an empty name or a null dialog does
-        nothing. */
+        "name" field (as PresetManager::legalPresetName makes it) and, only when that worked,
+        makes the name current and calls onPresetChanged. Any other result, an empty name or a
+        null dialog does nothing. */
     void savePresetFromDialog (int result, const juce::AlertWindow* dialog);
 
     /** The open menu's window and the open save dialog, or null. */
     juce::Component* getMenuWindow() const noexcept { return menuWindow.getComponent(); }
     juce::AlertWindow* getSaveDialog() const noexcept { return saveDialog.getComponent(); }
 
-    /** Opens a folder in the desktop's file manager (juce::Process::openDocument). Replaceable,
+    /** Opens a folder in the desktop's file manager (openWithDesktop, no shell). Replaceable,
         so that tests launch nothing. */
     std::function<void (const juce::File& folder)> openFolder;
 

@@ -1,6 +1,7 @@
 #include "VornContent.h"
 
 #include "KnobValueTexts.h"
+#include "platform/DesktopOpener.h"
 #include "processor/ValueTexts.h"
 
 #include <cmath>
@@ -189,7 +190,7 @@ void VornContent::showGearMenu()
 void VornContent::handleGearMenuResult (int result)
 {
     if (result == gearMenuWebsiteItem)
-        juce::URL (websiteAddress).launchInDefaultBrowser();
+        openWithDesktop (websiteAddress);
 }
 
 void VornContent::stepPreset (int delta)

@@ -10,6 +10,11 @@ namespace
 {
     const juce::String presetExtension (".zavp");
 
+    // The longest file name Linux file systems take, 255 UTF-8 bytes, less what the temporary
+    // file a preset is written to adds to the preset's name: a dot before it, ".zavp.tmp" after
+    // it, and up to four digits when leftover temporaries of the same name are in the way.
+    constexpr int maxPresetNameBytes = 255 - 1 - 9 - 4;
+
     template <typename Function>
     void forEachRangedParameter (const juce::AudioProcessorValueTreeState& apvts, Function&& function)
     {
@@ -33,39 +38,68 @@ namespace
 
     /** The preset files of a folder in listing order: sorted by full path ignoring letter case,
         regular files only, and one per preset name, the first of those whose names differ only
-        in the extension's letter case ("X.ZAVP" before "X.zavp"). */
+        in the extension's letter case ("X.ZAVP" before "X.zavp"). Linear but for the sort. */
     juce::Array<juce::File> presetFilesIn (const juce::File& folder)
     {
+        struct Listed
+        {
+            juce::String key; // the file name in upper case, as compareIgnoreCase compares it
+            juce::File file;
+        };
+
         // The extension matches in any letter case, also on file systems that are case-sensitive.
-        juce::Array<juce::File> files;
+        std::vector<Listed> files;
 
         for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*"))
             if (file.getFileName().endsWithIgnoreCase (presetExtension) && isRegularFile (file))
-                files.add (file);
+                files.push_back ({ file.getFileName().toUpperCase(), file });
 
-        // Names that differ only in letter case can coexist here; ordering them case-sensitively
-        // keeps stepping through them stable.
-        std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
-            const auto order = a.getFullPathName().compareIgnoreCase (b.getFullPathName());
-            return order != 0 ? order < 0 : a.getFullPathName().compare (b.getFullPathName()) < 0;
+        // All share one folder, so the names order the full paths. Names that differ only in
+        // letter case can coexist here; ordering them case-sensitively keeps stepping through
+        // them stable.
+        std::sort (files.begin(), files.end(), [] (const Listed& a, const Listed& b) {
+            const auto order = a.key.compare (b.key);
+            return order != 0 ? order < 0 : a.file.getFileName().compare (b.file.getFileName()) < 0;
         });
 
         // Presets are found by name, so a second file of the same name could never be reached.
+        // Files whose names differ only in the extension's letter case sort next to each other
+        // (a name that differs elsewhere sorts before or after all of them), so comparing with
+        // the previous name finds every repeat.
         juce::Array<juce::File> listed;
-        juce::StringArray names;
+        listed.ensureStorageAllocated ((int) files.size());
+        juce::String previousName;
 
-        for (const auto& file : files)
+        for (const auto& entry : files)
         {
-            const auto name = file.getFileNameWithoutExtension();
+            auto name = entry.file.getFileNameWithoutExtension();
 
-            if (! names.contains (name))
+            if (listed.isEmpty() || name != previousName)
             {
-                names.add (name);
-                listed.add (file);
+                listed.add (entry.file);
+                previousName = std::move (name);
             }
         }
 
         return listed;
+    }
+
+    /** The file's text; empty, refusing the file, when it is larger than a preset file can be. */
+    juce::String presetText (const juce::File& file)
+    {
+        juce::FileInputStream in (file);
+
+        if (! in.openedOk() || in.getTotalLength() > PresetManager::maxPresetFileBytes)
+            return {};
+
+        // Read no more than the limit allows, also when the file grows meanwhile.
+        juce::MemoryBlock bytes;
+        in.readIntoMemoryBlock (bytes, PresetManager::maxPresetFileBytes + 1);
+
+        if ((juce::int64) bytes.getSize() > PresetManager::maxPresetFileBytes)
+            return {};
+
+        return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
     }
 } // namespace
 
@@ -106,7 +140,7 @@ void PresetManager::loadFactoryPreset (int index)
         if (auto* parameter = apvts.getParameter (entry.parameterID))
             setParameterValue (*parameter, entry.value);
 
-    setCurrentPresetName (preset.name);
+    setLoadedPreset (preset.name, index, {});
 }
 
 juce::File PresetManager::getPresetsFolder()
@@ -138,7 +172,7 @@ bool PresetManager::loadPresetFile (const juce::File& file)
     if (! isRegularFile (file))
         return false;
 
-    const auto document = parseXmlSafely (file.loadFileAsString());
+    const auto document = parseXmlSafely (presetText (file));
 
     if (document == nullptr || ! document->getTagName().equalsIgnoreCase ("ZAVPRESET"))
         return false;
@@ -153,11 +187,25 @@ bool PresetManager::loadPresetFile (const juce::File& file)
         if (parameter == nullptr || isExcluded (parameter->getParameterID()))
             continue;
 
-        setParameterValue (*parameter, toParameterValue (element->getStringAttribute ("v").getDoubleValue()));
+        setParameterValue (*parameter, toParameterValue (readNumber (element->getStringAttribute ("v"))));
     }
 
-    setCurrentPresetName (file.getFileNameWithoutExtension());
+    setLoadedPreset (file.getFileNameWithoutExtension(), -1, file);
     return true;
+}
+
+juce::String PresetManager::legalPresetName (const juce::String& typed)
+{
+    auto name = juce::File::createLegalFileName (typed.trim());
+
+    // The file manager that "Open presets folder" shows hides files whose names start with a dot.
+    while (name.startsWithChar ('.'))
+        name = name.substring (1).trimStart();
+
+    while (name.getNumBytesAsUTF8() > (size_t) maxPresetNameBytes)
+        name = name.dropLastCharacters (1);
+
+    return name;
 }
 
 bool PresetManager::writePresetFile (const juce::File& requested) const
@@ -233,19 +281,50 @@ void PresetManager::stepPreset (int delta)
     if (total == 0)
         return;
 
+    const auto wrap = [total] (int index) { return (index % total + total) % total; };
     const int current = getCurrentPresetIndex (userFiles);
-    const int next = current < 0 ? 0 : ((current + delta) % total + total) % total;
+    const int direction = delta < 0 ? -1 : 1;
 
-    if (next < numFactory)
-        loadFactoryPreset (next);
-    else
-        loadPresetFile (userFiles[next - numFactory]);
+    // A file that does not load is passed over in the same direction, once round at most;
+    // when nothing loads, the current preset stays.
+    auto index = current < 0 ? 0 : wrap (current + delta % total);
+
+    for (int tried = 0; tried < total; ++tried, index = wrap (index + direction))
+    {
+        if (index < numFactory)
+        {
+            loadFactoryPreset (index);
+            return;
+        }
+
+        if (loadPresetFile (userFiles[index - numFactory]))
+            return;
+    }
 }
 
 int PresetManager::getCurrentPresetIndex (const juce::Array<juce::File>& userFiles) const
 {
-    const auto name = getCurrentPresetName();
+    juce::String name;
+    int factoryIndex = -1;
+    juce::File userFile;
 
+    {
+        const juce::ScopedLock lock (nameLock);
+        name = currentPresetName;
+        factoryIndex = loadedFactoryIndex;
+        userFile = loadedUserFile;
+    }
+
+    // The preset last loaded, while it is still the current one: a user file of a factory
+    // preset's name is found there, not at the factory preset.
+    if (juce::isPositiveAndBelow (factoryIndex, (int) factoryPresets.size()))
+        return factoryIndex;
+
+    if (userFile != juce::File())
+        if (const auto position = userFiles.indexOf (userFile); position >= 0)
+            return (int) factoryPresets.size() + position;
+
+    // Otherwise by name.
     for (size_t i = 0; i < factoryPresets.size(); ++i)
         if (factoryPresets[i].name == name)
             return (int) i;
@@ -265,6 +344,13 @@ juce::String PresetManager::getCurrentPresetName() const
 
 void PresetManager::setCurrentPresetName (const juce::String& newName)
 {
+    setLoadedPreset (newName, -1, {});
+}
+
+void PresetManager::setLoadedPreset (const juce::String& name, int factoryIndex, const juce::File& userFile)
+{
     const juce::ScopedLock lock (nameLock);
-    currentPresetName = newName;
+    currentPresetName = name;
+    loadedFactoryIndex = factoryIndex;
+    loadedUserFile = userFile;
 }

@@ -31,6 +31,42 @@ juce::String formatDecibels (float db)
     return sign + magnitude + " dB";
 }
 
+double readNumber (const juce::String& text)
+{
+    // The same steps as JUCE's reader, up to the exponent's digits.
+    auto p = text.getCharPointer().findEndOfWhitespace();
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    for (bool point = false; p.isDigit() || (*p == '.' && ! point); ++p)
+        point = point || *p == '.';
+
+    if (*p != 'e' && *p != 'E')
+        return text.getDoubleValue();
+
+    ++p;
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    while (*p == '0')
+        ++p;
+
+    const auto digits = p;
+    int numDigits = 0;
+
+    for (; p.isDigit(); ++p)
+        ++numDigits;
+
+    // Nine digits never overflow. An exponent of 999999999 is as far beyond the double range as a
+    // longer one: only a number with about a billion digits of its own could bring it back.
+    if (numDigits <= 9)
+        return text.getDoubleValue();
+
+    return (juce::String (text.getCharPointer(), digits) + "999999999").getDoubleValue();
+}
+
 float toParameterValue (double value)
 {
     if (std::isnan (value))
@@ -90,5 +126,5 @@ float valueFromText (const juce::String& text)
         }
     }
 
-    return toParameterValue (number.getDoubleValue() * scale);
+    return toParameterValue (readNumber (number) * scale);
 }

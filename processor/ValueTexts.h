@@ -11,6 +11,12 @@ juce::String formatFrequency (float hz);
 /** Signed gain with one decimal: "+3.2 dB", "0.0 dB", "−6.0 dB". */
 juce::String formatDecibels (float db);
 
+/** The leading number of a text, read as juce::String::getDoubleValue reads it (white space
+    skipped, 0 when there is none), except for an exponent beyond the int range: JUCE adds its
+    digits up in an int, which wraps around ("1e2147483648" would read as 0). Such an exponent
+    reads as what it stands for, beyond the double range: infinity, or 0 when negative. */
+double readNumber (const juce::String& text);
+
 /** A number read from a text, as a parameter takes it: NaN reads 0, as a text without a number
     does; infinities and values beyond the float range become the largest float of their sign,
     which the parameter's range then clamps to its end like any other out-of-range value. */

@@ -1,5 +1,6 @@
 #include "VornProcessor.h"
 #include "SafeXml.h"
+#include "ValueTexts.h"
 
 #include <cmath>
 #include <limits>
@@ -35,7 +36,9 @@ namespace
     /** JUCE restores "value" as it stands, so a "nan" would reach the parameter and the engine:
         it is dropped, and the parameter takes its default as for an element without a value.
         Infinities and values beyond the float range are held at its ends, where the
-        parameter's range clamps them like any other out-of-range value. */
+        parameter's range clamps them like any other out-of-range value. Values that read as 0
+        are stored as the number 0, so that JUCE never reads an exponent beyond the int range
+        itself (its reader wraps it around). */
     void limitStoredValues (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& apvts)
     {
         constexpr auto largest = (double) std::numeric_limits<float>::max();
@@ -45,12 +48,14 @@ namespace
             if (! child.hasProperty (valueProperty) || apvts.getParameter (child[idProperty].toString()) == nullptr)
                 continue;
 
-            const auto value = (double) child[valueProperty];
+            const auto value = readNumber (child[valueProperty].toString());
 
             if (std::isnan (value))
                 child.removeProperty (valueProperty, nullptr);
             else if (std::abs (value) > largest)
                 child.setProperty (valueProperty, std::copysign (largest, value), nullptr);
+            else if (value == 0.0)
+                child.setProperty (valueProperty, 0.0, nullptr);
         }
     }
 

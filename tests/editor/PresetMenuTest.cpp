@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "ScopedFifo.h"
 #include "editor/PresetMenu.h"
 #include "processor/PresetTestSupport.h"
 #include "ui-kit/Header.h"
@@ -274,6 +275,61 @@ TEST_F (PresetMenuTest, MenuListsNoUserIdsThatCollideWithTheCommands)
     EXPECT_EQ (std::vector<std::string> (lines.end() - 3, lines.end()), menuEnd);
 }
 
+TEST_F (PresetMenuTest, MenuShowsTheStartOfALongNameAndTheWholeNameStaysCurrent)
+{
+    const auto ellipsis = juce::String::charToString (0x2026);
+    const auto accented = juce::String::fromUTF8 ("\xc3\xa9");
+
+    struct Case
+    {
+        juce::String name, shown;
+    };
+
+    const Case cases[] {
+        { juce::String::repeatedString ("a", 60), juce::String::repeatedString ("a", 60) },
+        { juce::String::repeatedString ("a", 61), juce::String::repeatedString ("a", 59) + ellipsis },
+        { juce::String::repeatedString ("b", 128), juce::String::repeatedString ("b", 59) + ellipsis },
+        { juce::String::repeatedString (accented, 60), juce::String::repeatedString (accented, 60) },
+        { juce::String::repeatedString (accented, 61), juce::String::repeatedString (accented, 59) + ellipsis },
+        // No space left before the ellipsis.
+        { juce::String::repeatedString ("c", 58) + "  d" + juce::String::repeatedString ("e", 20), juce::String::repeatedString ("c", 58) + ellipsis },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        presetsFolder().deleteRecursively();
+        writeUserFile (c.name + ".zavp", 44.0f);
+        processor.presets.setCurrentPresetName (c.name);
+
+        const auto userFiles = PresetManager::getUserPresetFiles();
+        const auto lines = menuLines (menu->createMenu (userFiles, processor.presets.getCurrentPresetName()));
+        ASSERT_EQ (lines.size(), 16 + 2 + 3u);
+        EXPECT_EQ (lines[17], "1000 " + c.shown.toStdString() + " [x]");
+
+        // Chosen, it loads the file of the whole name, which the box then shows.
+        moveAwayFromEveryPreset();
+        menu->handlePresetMenuResult (1000, userFiles);
+        EXPECT_EQ (processor.presets.getCurrentPresetName(), c.name);
+        EXPECT_EQ (refreshes, std::vector<juce::String> { c.name });
+    }
+
+    // The open menu stays narrower than the editor's window at its smallest (660 pixels) with
+    // the longest name a preset can have, and than its design width (1100) even in the widest
+    // letter.
+    for (const auto& [letters, maxWidth] : { std::pair<const char*, int> { "Warm Lead ", 660 }, { "W", 1100 } })
+    {
+        SCOPED_TRACE (letters);
+        presetsFolder().deleteRecursively();
+        writeUserFile (juce::String::repeatedString (letters, 128).substring (0, 128) + ".zavp", 44.0f);
+        menu->showPresetMenu();
+        ASSERT_NE (menu->getMenuWindow(), nullptr);
+        EXPECT_LT (menu->getMenuWindow()->getWidth(), maxWidth);
+        menu->getMenuWindow()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+        editortest::dispatchPendingMessages();
+    }
+}
+
 //==============================================================================
 TEST_F (PresetMenuTest, FactoryResultsApplyThePresetAndRefreshTheBox)
 {
@@ -388,6 +444,42 @@ TEST_F (PresetMenuTest, OpenFolderResultOpensTheExistingPresetsFolderOnly)
     EXPECT_TRUE (openedFolders.empty());
 }
 
+TEST_F (PresetMenuTest, APresetsFolderNamedLikeShellCommandsReachesTheOpenerAsOneArgument)
+{
+    // A home folder whose name a shell would run or split.
+    const auto oddHome = home.folder.getChildFile ("a$(touch made-by-dollar)b `touch made-by-backtick` \"q\" it's");
+    ASSERT_TRUE (oddHome.getChildFile ("Documents").createDirectory());
+    const zavtest::ScopedEnvironment homeVariable ("HOME", oddHome.getFullPathName());
+    const auto folder = oddHome.getChildFile ("Documents/NIMBARA/ZAV-VORN/Presets");
+
+    // The replaceable opener gets the folder as it is.
+    menu->handlePresetMenuResult (5001, {});
+    EXPECT_EQ (openedFolders, std::vector<juce::File> { folder });
+
+    // The real one starts the first xdg-open on the path: here one that records its arguments.
+    const auto bin = home.folder.getChildFile ("bin");
+    ASSERT_TRUE (bin.createDirectory());
+    const zavtest::ScopedFifo record (home.folder.getChildFile ("opened"));
+    const auto opener = bin.getChildFile ("xdg-open");
+    ASSERT_TRUE (opener.replaceWithText ("#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$@\"; } > '" + record.file.getFullPathName() + "'\n", false, false, "\n"));
+    ASSERT_TRUE (opener.setExecutePermission (true));
+    const zavtest::ScopedEnvironment path ("PATH", bin.getFullPathName() + ":" + juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin:/bin"));
+
+    PresetMenu withTheRealOpener (processor.presets, box, {});
+    withTheRealOpener.handlePresetMenuResult (5001, {});
+
+    juce::String recorded;
+    EXPECT_TRUE (zavtest::finishesWithoutBlocking ({ &record }, [&] { recorded = record.file.loadFileAsString(); }));
+    EXPECT_EQ (recorded, "1\n" + folder.getFullPathName() + "\n");
+
+    // Nothing ran the commands in the name.
+    for (const auto* made : { "made-by-dollar", "made-by-backtick" })
+    {
+        EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile (made).exists()) << made;
+        EXPECT_TRUE (oddHome.findChildFiles (juce::File::findFiles, true, made).isEmpty()) << made;
+    }
+}
+
 //==============================================================================
 TEST_F (PresetMenuTest, SaveResultOpensTheDialogAtTheBoxInJucesDefaultLook)
 {
@@ -482,6 +574,10 @@ TEST_F (PresetMenuTest, SaveWritesTheTrimmedLegalNameAndMakesItCurrent)
         juce::String typed, name; // name empty: nothing is saved
     };
 
+    const auto repeated = [] (const char* prefix, const char* utf8, int times) {
+        return juce::String (prefix) + juce::String::repeatedString (juce::String::fromUTF8 (utf8), times);
+    };
+
     const std::vector<Case> cases {
         { "  Warm Lead  ", "Warm Lead" },
         { "\tWarm Lead\n", "Warm Lead" },
@@ -490,6 +586,28 @@ TEST_F (PresetMenuTest, SaveWritesTheTrimmedLegalNameAndMakesItCurrent)
         { " x : ", "x " }, // nothing is trimmed after the characters are removed
         { "Default", "Default" },
         { juce::String::repeatedString ("a", 200), juce::String::repeatedString ("a", 128) },
+        // A leading dot would make a hidden file; trailing and inner dots stay.
+        { ".Lead", "Lead" },
+        { "...Lead", "Lead" },
+        { ". . Lead", "Lead" },
+        { "./.Lead", "Lead" },
+        { "Lead...", "Lead..." },
+        { "Le.ad", "Le.ad" },
+        { "..", "" },
+        { " . ", "" },
+        // Names whose UTF-8 is too long for a file name are cut at a character boundary, where
+        // the file and its temporary (a dot, the name, ".zavp.tmp" and room for a number) fit:
+        // 241 bytes. The cut falls inside a character or right after one.
+        { repeated ("", "\xc3\xa9", 123), repeated ("", "\xc3\xa9", 120) },
+        { repeated ("x", "\xc3\xa9", 123), repeated ("x", "\xc3\xa9", 120) },
+        { repeated ("", "\xe6\x97\xa5", 83), repeated ("", "\xe6\x97\xa5", 80) },
+        { repeated ("x", "\xe6\x97\xa5", 83), repeated ("x", "\xe6\x97\xa5", 80) },
+        { repeated ("xx", "\xe6\x97\xa5", 83), repeated ("xx", "\xe6\x97\xa5", 79) },
+        { repeated ("", "\xf0\x9f\x94\xa5", 64), repeated ("", "\xf0\x9f\x94\xa5", 60) },
+        { repeated ("x", "\xf0\x9f\x94\xa5", 64), repeated ("x", "\xf0\x9f\x94\xa5", 60) },
+        { repeated ("xxx", "\xf0\x9f\x94\xa5", 64), repeated ("xxx", "\xf0\x9f\x94\xa5", 59) },
+        { repeated ("", "\xc3\xa9", 120), repeated ("", "\xc3\xa9", 120) },
+        { repeated ("", "\xf0\x9f\x94\xa5", 60), repeated ("", "\xf0\x9f\x94\xa5", 60) },
         { "   ", "" },
         { "", "" },
         { "\"#@,;:<>*^|?\\/", "" },

@@ -8,7 +8,8 @@
 namespace
 {
     const char* const valueTokens[] = { "nan", "-nan", "inf", "-inf", "1e999", "-1e39", "1e300", "abc", "", " ", "12.5e",
-                                        "0x10", "+", "-", "99999999999", "3.4028236e38", "-0.0", "1e-320", "&#0;", "&lt;" };
+                                        "0x10", "+", "-", "99999999999", "3.4028236e38", "-0.0", "1e-320", "&#0;", "&lt;",
+                                        "1e2147483648", "-1e-4294967297" };
 
     // Characters that matter to XML and to the state block, the zero byte included.
     const char insertedBytes[] = { '<', '>', '"', '/', '=', '&', ';', '\0', ' ', 'P', 'A', 'R', 'M', 'i', 'd', 'v' };

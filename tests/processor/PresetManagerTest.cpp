@@ -1,6 +1,8 @@
 #include "PresetTestSupport.h"
 #include "ScopedFifo.h"
 
+#include <unistd.h>
+
 namespace
 {
     class PresetManagerTest : public ::testing::Test
@@ -340,6 +342,25 @@ TEST_F (PresetManagerTest, WriteReplacesAnExistingFileAndLeavesNothingElse)
     EXPECT_EQ (home.presetsFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
+TEST_F (PresetManagerTest, TheLongestNameIsWrittenAlsoPastLeftoverTemporaries)
+{
+    // 241 bytes of UTF-8, the most a name keeps.
+    const auto name = PresetManager::legalPresetName ("x" + juce::String::repeatedString (juce::String::fromUTF8 ("\xe6\x97\xa5"), 100));
+    ASSERT_EQ (name.getNumBytesAsUTF8(), 241u);
+
+    // Temporaries of writes that never finished, as a crash leaves them, push the next one's
+    // name to the next number.
+    const auto folder = home.presetsFolder();
+    folder.createDirectory();
+
+    for (const auto& leftover : { "." + name + ".zavp.tmp", "." + name + ".zavp2.tmp", "." + name + ".zavp3.tmp" })
+        ASSERT_TRUE (folder.getChildFile (leftover).create().wasOk()) << leftover.getNumBytesAsUTF8();
+
+    EXPECT_TRUE (presets.writePresetFile (folder.getChildFile (name + ".zavp")));
+    EXPECT_TRUE (folder.getChildFile (name + ".zavp").loadFileAsString().contains ("<ZAVPRESET"));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles, "*.zavp"), 1);
+}
+
 TEST_F (PresetManagerTest, FailedWriteLeavesTheFolderAsItWas)
 {
     const auto existing = userFile ("Keep", "  <P id=\"a_drive\" v=\"1.0\"/>\r\n");
@@ -380,6 +401,11 @@ TEST_F (PresetManagerTest, ReaderRules)
         { "v nan", "<ZAVPRESET><P id=\"a_drive\" v=\"nan\"/><P id=\"lowcut\" v=\"NaN\"/></ZAVPRESET>", true, { { "a_drive", 0 }, { "lowcut", 20 } } },
         { "v infinite", "<ZAVPRESET><P id=\"a_drive\" v=\"inf\"/><P id=\"a_tone\" v=\"-inf\"/><P id=\"mix\" v=\"1e999\"/><P id=\"lowcut\" v=\"-1e999\"/></ZAVPRESET>", true, { { "a_drive", 100 }, { "a_tone", -100 }, { "mix", 100 }, { "lowcut", 20 } } },
         { "v beyond the float range", "<ZAVPRESET><P id=\"dynamic\" v=\"1e300\"/><P id=\"a_tone\" v=\"-1e300\"/></ZAVPRESET>", true, { { "dynamic", 100 }, { "a_tone", -100 } } },
+        { "v with an exponent beyond the int range",
+          "<ZAVPRESET><P id=\"highcut\" v=\"1e2147483648\"/><P id=\"a_drive\" v=\"1e4294967296\"/><P id=\"a_tone\" v=\"-1e2147483648\"/>"
+          "<P id=\"lowcut\" v=\"1e-2147483648\"/><P id=\"mix\" v=\"50e-4294967295\"/></ZAVPRESET>",
+          true,
+          { { "highcut", 20000 }, { "a_drive", 100 }, { "a_tone", -100 }, { "lowcut", 20 }, { "mix", 0 } } },
         { "same id twice", "<ZAVPRESET><P id=\"a_drive\" v=\"10\"/><P id=\"a_drive\" v=\"20\"/></ZAVPRESET>", true, { { "a_drive", 20 } } },
         { "gains never load", "<ZAVPRESET><P id=\"input\" v=\"6\"/><P id=\"output\" v=\"-6\"/><P id=\"mix\" v=\"50\"/></ZAVPRESET>", true, { { "mix", 50 } } },
         { "ids match exactly", "<ZAVPRESET><P id=\"A_DRIVE\" v=\"50\"/><P id=\"\" v=\"50\"/><P id=\"nothing\" v=\"50\"/><P v=\"50\"/><P id=\"mix\" v=\"50\"/></ZAVPRESET>", true, { { "mix", 50 } } },
@@ -458,7 +484,7 @@ TEST_F (PresetManagerTest, StepsOverFactoryThenUserPresets)
         { "on from the last file", { "e", "d", "c", "b", "a" }, "e", 1, "Default" },
         { "on from the last factory preset", { "e", "d", "c", "b", "a" }, "Subtle Saturation", 1, "a" },
         { "back into the factory list", { "e", "d", "c", "b", "a" }, "a", -1, "Subtle Saturation" },
-        { "factory name wins over a file", { "Phone" }, "Phone", 1, "Megaphone" },
+        { "a name not loaded here: factory name wins over a file", { "Phone" }, "Phone", 1, "Megaphone" },
         { "unknown name goes to Default", { "a" }, "Deleted", -1, "Default" },
         { "unknown name, forward", { "a" }, "Deleted", 1, "Default" },
         { "names match case", {}, "phone", 1, "Default" },
@@ -475,6 +501,158 @@ TEST_F (PresetManagerTest, StepsOverFactoryThenUserPresets)
         presets.stepPreset (c.delta);
         EXPECT_EQ (presets.getCurrentPresetName(), c.expected) << c.what;
     }
+}
+
+TEST_F (PresetManagerTest, EveryPresetIsReachedFromEitherOfTwoOfTheSameName)
+{
+    // "Warm Tape" is a factory preset too. The user files mark what they applied with "dynamic"
+    // values no factory preset has.
+    const juce::StringArray names { "A", "Warm Tape", "Z" };
+
+    for (int i = 0; i < names.size(); ++i)
+        userFile (names[i], "  <P id=\"dynamic\" v=\"" + juce::String (91 + i) + ".0\"/>\r\n");
+
+    const auto userFiles = PresetManager::getUserPresetFiles();
+    ASSERT_EQ (userFiles.size(), 3);
+    const int total = 15 + 3;
+
+    const auto current = [this] { return presets.getCurrentPresetName() + (plainValue (processor, "dynamic") > 90.0f ? " (user)" : ""); };
+
+    for (const bool fromUserFile : { false, true })
+    {
+        for (const int delta : { 1, -1 })
+        {
+            SCOPED_TRACE (juce::String (fromUserFile ? "from the user file" : "from the factory preset") + ", delta " + juce::String (delta));
+
+            if (fromUserFile)
+                ASSERT_TRUE (presets.loadPresetFile (userFiles[1]));
+            else
+                presets.loadFactoryPreset (2);
+
+            const auto start = current();
+            juce::StringArray visited { start };
+
+            for (int step = 1; step < total; ++step)
+            {
+                presets.stepPreset (delta);
+                EXPECT_FALSE (visited.contains (current())) << current() << " again after " << visited.joinIntoString (", ");
+                visited.add (current());
+            }
+
+            EXPECT_EQ (visited.size(), total);
+            presets.stepPreset (delta);
+            EXPECT_EQ (current(), start) << "one full cycle";
+        }
+    }
+
+    // A name not loaded here (saved or restored) is found by name, the factory preset first.
+    presets.setCurrentPresetName ("Warm Tape");
+    presets.stepPreset (1);
+    EXPECT_EQ (current(), "Tube Glow");
+
+    // The file loaded last, deleted meanwhile: found by name as well.
+    ASSERT_TRUE (presets.loadPresetFile (userFiles[1]));
+    ASSERT_TRUE (userFiles[1].deleteFile());
+    presets.stepPreset (1);
+    EXPECT_EQ (current(), "Tube Glow");
+}
+
+TEST_F (PresetManagerTest, SteppingPassesFilesThatDoNotLoad)
+{
+    // User files a to e, each setting its own "a_mix"; the bad ones in turn not XML, of another
+    // root, and a preset over the size limit.
+    const juce::String oversized = "<ZAVPRESET>" + juce::String::repeatedString (" ", (int) PresetManager::maxPresetFileBytes) + "</ZAVPRESET>";
+    const juce::String badTexts[] = { "not a preset", "<PRESET><P id=\"a_mix\" v=\"1\"/></PRESET>", oversized };
+    const juce::String letters ("abcde");
+
+    const struct
+    {
+        const char* what;
+        const char* bad;
+        const char* start;
+        int delta;
+        const char* expected;
+    } cases[] = {
+        { "bad at the start, on from the factory list", "a", "Subtle Saturation", 1, "b" },
+        { "bad at the start, back into the factory list", "a", "b", -1, "Subtle Saturation" },
+        { "bad in the middle, on", "c", "b", 1, "d" },
+        { "bad in the middle, back", "c", "d", -1, "b" },
+        { "bad at the end, on to the first factory preset", "e", "d", 1, "Default" },
+        { "bad at the end, back from the first factory preset", "e", "Default", -1, "d" },
+        { "three bad in a row", "bcd", "a", 1, "e" },
+        { "every file bad, on", "abcde", "Subtle Saturation", 1, "Default" },
+        { "every file bad, back", "abcde", "Default", -1, "Subtle Saturation" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        home.presetsFolder().deleteRecursively();
+
+        for (int i = 0, numBad = 0; i < letters.length(); ++i)
+        {
+            const auto name = letters.substring (i, i + 1);
+
+            if (juce::String (c.bad).contains (name))
+                home.writePreset (name, badTexts[numBad++ % 3]);
+            else
+                userFile (name, "  <P id=\"a_mix\" v=\"" + juce::String (i + 1) + ".0\"/>\r\n");
+        }
+
+        presets.setCurrentPresetName (c.start);
+        presets.stepPreset (c.delta);
+        EXPECT_EQ (presets.getCurrentPresetName(), c.expected);
+
+        const auto position = letters.indexOf (c.expected);
+        EXPECT_EQ (plainValue (processor, "a_mix"), position >= 0 ? (float) position + 1.0f : 100.0f);
+    }
+}
+
+TEST_F (PresetManagerTest, WhenNoPresetLoadsSteppingKeepsTheCurrentOne)
+{
+    // Without factory presets, every entry can fail.
+    PresetManager userFilesOnly (processor.apvts, {});
+
+    for (const auto* name : { "a", "b", "c" })
+        home.writePreset (name, "not a preset");
+
+    scrambleParameters (processor);
+    const auto before = allValues (processor);
+
+    for (const auto* start : { "b", "Elsewhere" })
+    {
+        for (const int delta : { 1, -1 })
+        {
+            userFilesOnly.setCurrentPresetName (start);
+            userFilesOnly.stepPreset (delta);
+            EXPECT_EQ (userFilesOnly.getCurrentPresetName(), start) << delta;
+            expectValues (processor, before, start);
+        }
+    }
+}
+
+TEST_F (PresetManagerTest, FilesOverTheSizeLimitAreRefusedBeforeTheyAreRead)
+{
+    const auto limit = (int) PresetManager::maxPresetFileBytes;
+    const juce::String start ("<ZAVPRESET><P id=\"a_drive\" v=\"50\"/>"), end ("</ZAVPRESET>");
+
+    for (const int size : { limit, limit + 1 })
+    {
+        presets.loadFactoryPreset (0);
+        const auto file = home.writePreset ("Padded", start + juce::String::repeatedString (" ", size - start.length() - end.length()) + end);
+        ASSERT_EQ (file.getSize(), size);
+
+        const bool accepted = size <= limit;
+        EXPECT_EQ (presets.loadPresetFile (file), accepted) << size;
+        EXPECT_EQ (plainValue (processor, "a_drive"), accepted ? 50.0f : 35.0f) << size;
+        EXPECT_EQ (presets.getCurrentPresetName(), accepted ? "Padded" : "Default") << size;
+    }
+
+    // 64 GB that take no space on disk: reading them first would never finish.
+    const auto huge = home.writePreset ("Huge", start + end);
+    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (off_t) 1 << 36), 0);
+    EXPECT_FALSE (presets.loadPresetFile (huge));
+    EXPECT_EQ (presets.getCurrentPresetName(), "Default");
 }
 
 TEST_F (PresetManagerTest, StepAppliesTheUserFile)

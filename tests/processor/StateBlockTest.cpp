@@ -174,6 +174,11 @@ TEST_F (StateBlockTest, AcceptedBlocks)
               { "b_tone", -100 },
               { "a_shape", 0 },
           } },
+        { "exponents beyond the int range clamp or read 0 as the reader's rule says",
+          makeBlock ("<ZAVVORN preset=\"E\">" + param ("highcut", "1e2147483648") + param ("a_drive", "1e4294967296") + param ("a_tone", "-1e2147483648")
+                     + param ("lowcut", "1e-2147483648") + param ("mix", "50e-4294967295") + "</ZAVVORN>"),
+          "E",
+          { { "highcut", 20000 }, { "a_drive", 100 }, { "a_tone", -100 }, { "lowcut", 20 }, { "mix", 0 } } },
     };
 
     for (const auto& c : cases)

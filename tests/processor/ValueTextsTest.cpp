@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using zavtest::expectTexts;
@@ -89,6 +90,7 @@ TEST (ValueTexts, TextToValueReadsTheWrittenTextsAndWhatUsersType)
         { "nan", false, 0.0f },
         { "inf dB", false, std::numeric_limits<float>::max() },
         { "-1e39 %", true, -std::numeric_limits<float>::max() },
+        { "1e2147483648 Hz", false, std::numeric_limits<float>::max() },
     };
 
     for (const auto& c : cases)
@@ -96,4 +98,37 @@ TEST (ValueTexts, TextToValueReadsTheWrittenTextsAndWhatUsersType)
         const auto text = c.hyphen ? juce::String (c.text) : expected (c.text);
         EXPECT_FLOAT_EQ (valueFromText (text), c.value) << text;
     }
+}
+
+TEST (ValueTexts, NumbersReadAsJuceReadsThemUpToTheIntRangeOfTheExponent)
+{
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+
+    // JUCE's reader wraps these exponents around: 0 for the first ones, 1 for 2^32.
+    const struct
+    {
+        const char* text;
+        double value;
+    } beyond[] = {
+        { "1e2147483648", inf },
+        { "-1e2147483648", -inf },
+        { "1E+2147483648", inf },
+        { "2.5e4294967296", inf },
+        { "  7e99999999999999999999xyz", inf },
+        { "1e1000000000", inf },
+        { "1e-2147483648", 0.0 },
+        { "-1e-4294967297", -0.0 },
+        { "123456789012345678901234567890e2147483648", inf },
+    };
+
+    for (const auto& c : beyond)
+    {
+        EXPECT_EQ (readNumber (c.text), c.value) << c.text;
+        EXPECT_EQ (std::signbit (readNumber (c.text)), std::signbit (c.value)) << c.text;
+    }
+
+    // Everything else reads exactly as JUCE reads it, whatever follows the number.
+    for (const auto* text : { "", "x", "  12.5xyz", "-0.25", "+3", "1e999999999", "1e-999999999", "1e0000000000005", "1.5e308",
+                              "1e309", ".5", "5.", "1.2.3e4", "e2147483648", "-.e5", "-inf", "0x10", "1e", "1e+", "3e-2 dB" })
+        EXPECT_EQ (readNumber (text), juce::String (text).getDoubleValue()) << text;
 }
