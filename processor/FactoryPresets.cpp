@@ -17,8 +17,10 @@ namespace
 
     constexpr bool sameID (const char* a, const char* b)
     {
-        for (; *a != 0 && *a == *b; ++a, ++b)
+        while (*a != 0 && *a == *b)
         {
+            ++a;
+            ++b;
         }
 
         return *a == *b;
