@@ -91,7 +91,7 @@ juce::PopupMenu TypePicker::createMenu() const
     return menu;
 }
 
-void TypePicker::menuItemChosen (juce::Component::SafePointer<TypePicker> picker, int result)
+void TypePicker::menuItemChosen (const juce::Component::SafePointer<TypePicker>& picker, int result)
 {
     if (picker == nullptr || result < 1 || result > numDistortionTypes)
         return;

@@ -25,7 +25,7 @@ public:
 
     /** The menu's result: item ID r selects type r - 1 as one gesture. A dismissed menu (0),
         an ID that is no item, or a picker that is gone changes nothing. */
-    static void menuItemChosen (juce::Component::SafePointer<TypePicker> picker, int result);
+    static void menuItemChosen (const juce::Component::SafePointer<TypePicker>& picker, int result);
 
 private:
     /** currentIndex limited to the type table. */

@@ -123,7 +123,7 @@ void DistortionEngine::prepare (double newSampleRate, int newNumChannels, int ne
     safeBuffer.setSize (2, maxBlock);
     dynamicGain.assign ((size_t) maxBlock, 1.0f);
     autoGainLinear.assign ((size_t) maxBlock, 1.0f);
-    parallelBuffer.assign ((size_t) (2 * maxBlock * oversamplingFactor), 0.0f);
+    parallelBuffer.assign ((size_t) maxBlock * 2 * oversamplingFactor, 0.0f);
 
     const int ringSize = juce::nextPowerOfTwo (maxBlock + latencySamples + ringHeadroom);
 

@@ -7,6 +7,14 @@ inline constexpr int oversamplingFactor = 1 << oversamplingOrder;
 /** A stage's drive gain spans this many dB over its drive range 0..1. */
 inline constexpr float driveSpanDb = 36.0f;
 
+// The defaults below are what an engine holds before anyone hands it settings, and what the
+// engine's own tests and benchmarks are written against. They are the parameters' defaults in
+// engine units (to the rounding of the percent conversion) except for stage A's drive: 0.4 here,
+// 35 % as a parameter. In the processor they count only until the first snapshot: the
+// constructor prepares the engine with them (so the auto-gain estimate starts from a drive of
+// 0.4), and prepareToPlay and every block replace them with a snapshot of the parameters before
+// the engine uses them again.
+
 /** The settings of one distortion stage in engine units. */
 struct StageSettings
 {

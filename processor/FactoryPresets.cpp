@@ -5,22 +5,58 @@
 
 namespace
 {
-    using namespace ParameterIDs;
+    constexpr size_t countOf (PresetUse use)
+    {
+        size_t n = 0;
 
-    // Every factory preset sets these parameters, in this order; "input" is always 0.
-    constexpr std::array<const char*, 19> presetIDs {
-        stageA.on, stageA.type, stageA.drive, stageA.shape, stageA.tone, stageA.mix,
-        stageB.on, stageB.type, stageB.drive, stageB.shape, stageB.tone, stageB.mix,
-        routing, dynamic, lowCut, highCut, mix, input, output
-    };
+        for (const auto& entry : parameterList)
+            n += entry.presets == use ? 1 : 0;
 
-    constexpr size_t inputEntry = 17;
+        return n;
+    }
+
+    constexpr bool sameID (const char* a, const char* b)
+    {
+        while (*a != 0 && *a == *b)
+        {
+            ++a;
+            ++b;
+        }
+
+        return *a == *b;
+    }
+
+    // Every factory preset sets these parameters, in this order: the sound in host order, then
+    // the two gains.
+    constexpr auto presetIDs = [] {
+        std::array<const char*, countOf (PresetUse::everyPreset) + countOf (PresetUse::factoryPresetsLast)> ids {};
+        size_t n = 0;
+
+        for (const auto use : { PresetUse::everyPreset, PresetUse::factoryPresetsLast })
+            for (const auto& entry : parameterList)
+                if (entry.presets == use)
+                    ids[n++] = entry.id;
+
+        return ids;
+    }();
+
+    // "input" is 0 in every preset, so the table has no column for it.
+    constexpr size_t inputEntry = [] {
+        size_t i = 0;
+
+        while (i < presetIDs.size() && ! sameID (presetIDs[i], ParameterIDs::input))
+            ++i;
+
+        return i;
+    }();
+
+    static_assert (inputEntry < presetIDs.size());
 
     struct PresetRow
     {
         const char* name;
         // Every ID of presetIDs except "input".
-        std::array<float, 18> values;
+        std::array<float, presetIDs.size() - 1> values;
     };
 
     // clang-format off

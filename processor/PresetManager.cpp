@@ -154,7 +154,7 @@ juce::File PresetManager::getPresetsFolder()
     const auto productFolder = documents.getChildFile (makerFolderName).getChildFile ("ZAV-VORN");
     productFolder.createDirectory();
 
-    const auto presetsFolder = productFolder.getChildFile ("Presets");
+    auto presetsFolder = productFolder.getChildFile ("Presets");
     presetsFolder.createDirectory();
 
     return presetsFolder;

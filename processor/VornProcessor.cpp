@@ -26,9 +26,11 @@ VornProcessor::VornProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , apvts (*this, nullptr, "ZAVVORN", createParameterLayout())
     , presets (apvts, createFactoryPresets())
-    , raw (findRawValues())
+    , parameters (apvts)
 {
-    presets.excludedIDs = { ParameterIDs::input, ParameterIDs::output };
+    for (const auto& entry : parameterList)
+        if (entry.presets == PresetUse::factoryPresetsLast)
+            presets.excludedIDs.add (entry.id);
 
     engine.prepare (initialSampleRate, initialChannels, initialBlockSize);
     setLatencySamples (engine.getLatencySamples());

@@ -7,9 +7,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
-#include <atomic>
-
 /** The effect's audio processor: buses, parameter tree, engine and meter hand-over. */
 class VornProcessor : public juce::AudioProcessor
 {
@@ -52,37 +49,8 @@ public:
     DistortionEngine engine;
 
 private:
-    // Every parameter's atomic value, by name, for the per-block snapshot.
-    struct RawStageValues
-    {
-        std::atomic<float>* on;
-        std::atomic<float>* type;
-        std::atomic<float>* drive;
-        std::atomic<float>* shape;
-        std::atomic<float>* tone;
-        std::atomic<float>* mix;
-    };
-
-    struct RawValues
-    {
-        RawStageValues stageA, stageB;
-        std::atomic<float>* routing;
-        std::atomic<float>* vocalSafe;
-        std::atomic<float>* autoGain;
-        std::atomic<float>* input;
-        std::atomic<float>* dynamic;
-        std::atomic<float>* lowCut;
-        std::atomic<float>* highCut;
-        std::atomic<float>* mix;
-        std::atomic<float>* output;
-    };
-
-    std::atomic<float>* findRawValue (const char* id) const;
-    RawStageValues findRawStageValues (const StageParameterIDs& ids) const;
-    RawValues findRawValues() const;
-    static StageSettings readStageSettings (const RawStageValues& stage);
-
-    RawValues raw;
+    // Typed references for the per-block snapshot, looked up once.
+    ParameterReferences parameters;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VornProcessor)
 };

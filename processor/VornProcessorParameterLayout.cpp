@@ -1,18 +1,76 @@
 #include "VornProcessor.h"
-#include "ValueTexts.h"
+
+#include <cstring>
 
 namespace
 {
-    constexpr float interval = 0.1f;
-
-    juce::ParameterID makeID (const char* id)
+    std::unique_ptr<juce::RangedAudioParameter> createParameter (const ParameterEntry& entry)
     {
-        return { id, 1 };
+        const juce::ParameterID id { entry.id, 1 };
+
+        switch (entry.kind)
+        {
+            case ParameterEntry::Kind::toggle:
+                return std::make_unique<juce::AudioParameterBool> (id, entry.name, entry.defaultValue > 0.5f);
+
+            case ParameterEntry::Kind::choice:
+                return std::make_unique<juce::AudioParameterChoice> (id, entry.name, juce::StringArray (entry.choices, entry.numChoices),
+                                                                     (int) entry.defaultValue);
+
+            case ParameterEntry::Kind::continuous:
+                break;
+        }
+
+        const auto& r = entry.range;
+        juce::NormalisableRange<float> range (r.start, r.end, r.interval);
+
+        if (r.skewCentre != 0.0f)
+            range.setSkewForCentre (r.skewCentre);
+
+        const auto attributes = juce::AudioParameterFloatAttributes()
+                                    .withStringFromValueFunction (entry.unit.text)
+                                    .withValueFromStringFunction (valueFromText);
+
+        return std::make_unique<juce::AudioParameterFloat> (id, entry.name, range, entry.defaultValue, attributes);
     }
 
-    juce::AudioParameterFloatAttributes withText (juce::String (*text) (float, int))
+    const ParameterEntry& entryOf (const char* id)
     {
-        return juce::AudioParameterFloatAttributes().withStringFromValueFunction (text).withValueFromStringFunction (valueFromText);
+        for (const auto& entry : parameterList)
+            if (std::strcmp (entry.id, id) == 0)
+                return entry;
+
+        jassertfalse; // every ID of ParameterIDs has an entry
+        return parameterList.front();
+    }
+
+    const std::atomic<float>& valueOf (const juce::AudioProcessorValueTreeState& tree, const char* id, [[maybe_unused]] ParameterEntry::Kind kind)
+    {
+        jassert (entryOf (id).kind == kind);
+        auto* value = tree.getRawParameterValue (id);
+        jassert (value != nullptr); // the tree was built from parameterList
+        return *value;
+    }
+
+    ParameterReferences::Toggle toggle (const juce::AudioProcessorValueTreeState& tree, const char* id)
+    {
+        return { valueOf (tree, id, ParameterEntry::Kind::toggle) };
+    }
+
+    ParameterReferences::Choice choice (const juce::AudioProcessorValueTreeState& tree, const char* id)
+    {
+        return { valueOf (tree, id, ParameterEntry::Kind::choice) };
+    }
+
+    ParameterReferences::Continuous continuous (const juce::AudioProcessorValueTreeState& tree, const char* id)
+    {
+        return { valueOf (tree, id, ParameterEntry::Kind::continuous), entryOf (id).unit.toEngine };
+    }
+
+    ParameterReferences::Stage stage (const juce::AudioProcessorValueTreeState& tree, const StageParameterIDs& ids)
+    {
+        return { toggle (tree, ids.on), choice (tree, ids.type), continuous (tree, ids.drive),
+                 continuous (tree, ids.shape), continuous (tree, ids.tone), continuous (tree, ids.mix) };
     }
 } // namespace
 
@@ -20,55 +78,23 @@ juce::AudioProcessorValueTreeState::ParameterLayout VornProcessor::createParamet
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    const auto percent = withText (percentText);
-    const auto frequency = withText (frequencyText);
-    const auto decibels = withText (decibelText);
-    const auto tone = withText (toneText);
-
-    juce::StringArray typeChoices;
-    for (const auto* name : typeNames)
-        typeChoices.add (name);
-
-    juce::NormalisableRange<float> lowCutRange (20.0f, 2000.0f, 1.0f);
-    lowCutRange.setSkewForCentre (200.0f);
-    juce::NormalisableRange<float> highCutRange (1000.0f, 20000.0f, 10.0f);
-    highCutRange.setSkewForCentre (6000.0f);
-
-    const juce::NormalisableRange<float> percentRange (0.0f, 100.0f, interval);
-    const juce::NormalisableRange<float> toneRange (-100.0f, 100.0f, interval);
-    const juce::NormalisableRange<float> gainRange (-24.0f, 24.0f, interval);
-
-    struct StageDefaults
-    {
-        const StageParameterIDs& ids;
-        juce::String letter;
-        bool on;
-        int type;
-        float drive, shape;
-    };
-
-    for (const auto& stage : { StageDefaults { ParameterIDs::stageA, "A", true, 0, 35.0f, 30.0f },
-                               StageDefaults { ParameterIDs::stageB, "B", false, 1, 30.0f, 40.0f } })
-    {
-        const auto& id = stage.ids;
-        layout.add (std::make_unique<juce::AudioParameterBool> (makeID (id.on), "Stage " + stage.letter, stage.on));
-        layout.add (std::make_unique<juce::AudioParameterChoice> (makeID (id.type), "Type " + stage.letter, typeChoices, stage.type));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (id.drive), "Drive " + stage.letter, percentRange, stage.drive, percent));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (id.shape), "Shape " + stage.letter, percentRange, stage.shape, percent));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (id.tone), "Tone " + stage.letter, toneRange, 0.0f, tone));
-        layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (id.mix), "Mix " + stage.letter, percentRange, 100.0f, percent));
-    }
-
-    using namespace ParameterIDs;
-    layout.add (std::make_unique<juce::AudioParameterChoice> (makeID (routing), "Routing", juce::StringArray { "SERIAL", "PARALLEL" }, 0));
-    layout.add (std::make_unique<juce::AudioParameterBool> (makeID (vocalSafe), "Vocal Safe", true));
-    layout.add (std::make_unique<juce::AudioParameterBool> (makeID (autoGain), "Auto Gain", true));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (input), "Input", gainRange, 0.0f, decibels));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (dynamic), "Dynamic", percentRange, 30.0f, percent));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (lowCut), "Low Cut", lowCutRange, 80.0f, frequency));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (highCut), "High Cut", highCutRange, 20000.0f, frequency));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (mix), "Mix", percentRange, 100.0f, percent));
-    layout.add (std::make_unique<juce::AudioParameterFloat> (makeID (output), "Output", gainRange, 0.0f, decibels));
+    for (const auto& entry : parameterList)
+        layout.add (createParameter (entry));
 
     return layout;
+}
+
+ParameterReferences::ParameterReferences (const juce::AudioProcessorValueTreeState& tree)
+    : stageA (stage (tree, ParameterIDs::stageA))
+    , stageB (stage (tree, ParameterIDs::stageB))
+    , routing (choice (tree, ParameterIDs::routing))
+    , vocalSafe (toggle (tree, ParameterIDs::vocalSafe))
+    , autoGain (toggle (tree, ParameterIDs::autoGain))
+    , input (continuous (tree, ParameterIDs::input))
+    , dynamic (continuous (tree, ParameterIDs::dynamic))
+    , lowCut (continuous (tree, ParameterIDs::lowCut))
+    , highCut (continuous (tree, ParameterIDs::highCut))
+    , mix (continuous (tree, ParameterIDs::mix))
+    , output (continuous (tree, ParameterIDs::output))
+{
 }

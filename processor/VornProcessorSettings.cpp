@@ -1,53 +1,35 @@
 #include "VornProcessor.h"
 
-// The per-block snapshot: one atomic load per parameter, through pointers looked up by ID once.
+// The per-block snapshot: one atomic load per parameter, through references looked up once.
 
-std::atomic<float>* VornProcessor::findRawValue (const char* id) const
+namespace
 {
-    auto* value = apvts.getRawParameterValue (id);
-    jassert (value != nullptr); // every ID names a parameter of the layout
-    return value;
-}
-
-VornProcessor::RawStageValues VornProcessor::findRawStageValues (const StageParameterIDs& ids) const
-{
-    return { findRawValue (ids.on), findRawValue (ids.type), findRawValue (ids.drive),
-             findRawValue (ids.shape), findRawValue (ids.tone), findRawValue (ids.mix) };
-}
-
-VornProcessor::RawValues VornProcessor::findRawValues() const
-{
-    using namespace ParameterIDs;
-    return { findRawStageValues (stageA), findRawStageValues (stageB), findRawValue (routing),
-             findRawValue (vocalSafe), findRawValue (autoGain), findRawValue (input), findRawValue (dynamic),
-             findRawValue (lowCut), findRawValue (highCut), findRawValue (mix), findRawValue (output) };
-}
-
-StageSettings VornProcessor::readStageSettings (const RawStageValues& raw)
-{
-    StageSettings s;
-    s.on = raw.on->load() > 0.5f;
-    s.type = juce::roundToInt (raw.type->load());
-    s.drive = raw.drive->load() * 0.01f;
-    s.shape = raw.shape->load() * 0.01f;
-    s.tone = raw.tone->load() * 0.01f;
-    s.mix = raw.mix->load() * 0.01f;
-    return s;
-}
+    StageSettings readStageSettings (const ParameterReferences::Stage& stage)
+    {
+        StageSettings s;
+        s.on = stage.on.isOn();
+        s.type = stage.type.index();
+        s.drive = stage.drive.engineValue();
+        s.shape = stage.shape.engineValue();
+        s.tone = stage.tone.engineValue();
+        s.mix = stage.mix.engineValue();
+        return s;
+    }
+} // namespace
 
 EngineSettings VornProcessor::readSettings() const
 {
     EngineSettings s;
-    s.a = readStageSettings (raw.stageA);
-    s.b = readStageSettings (raw.stageB);
-    s.parallel = juce::roundToInt (raw.routing->load()) == 1;
-    s.vocalSafe = raw.vocalSafe->load() > 0.5f;
-    s.autoGain = raw.autoGain->load() > 0.5f;
-    s.inputDb = raw.input->load();
-    s.dynamic = raw.dynamic->load() * 0.01f;
-    s.lowCutHz = raw.lowCut->load();
-    s.highCutHz = raw.highCut->load();
-    s.mix = raw.mix->load() * 0.01f;
-    s.outputDb = raw.output->load();
+    s.a = readStageSettings (parameters.stageA);
+    s.b = readStageSettings (parameters.stageB);
+    s.parallel = parameters.routing.index() == 1;
+    s.vocalSafe = parameters.vocalSafe.isOn();
+    s.autoGain = parameters.autoGain.isOn();
+    s.inputDb = parameters.input.engineValue();
+    s.dynamic = parameters.dynamic.engineValue();
+    s.lowCutHz = parameters.lowCut.engineValue();
+    s.highCutHz = parameters.highCut.engineValue();
+    s.mix = parameters.mix.engineValue();
+    s.outputDb = parameters.output.engineValue();
     return s;
 }

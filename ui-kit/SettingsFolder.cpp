@@ -13,7 +13,7 @@ namespace zav
 
         // The kit writes a few bytes; anything far larger is not one of its files and is not
         // worth reading into memory.
-        constexpr juce::int64 maxSettingsFileBytes = 64 * 1024;
+        constexpr juce::int64 maxSettingsFileBytes = (juce::int64) 64 * 1024;
     } // namespace
 
     juce::File getSettingsFolder()
@@ -24,7 +24,7 @@ namespace zav
         if (documents == juce::File())
             return {};
 
-        const auto folder = documents.getChildFile (makerFolderName).getChildFile (kitFolderName);
+        auto folder = documents.getChildFile (makerFolderName).getChildFile (kitFolderName);
         folder.createDirectory();
         return folder;
     }

@@ -177,12 +177,10 @@ TEST_F (ProcessorFixture, ProcessBlockFlushesDenormalsAndRestoresTheFloatingPoin
 }
 
 // The editor reads the parameters and takes the held peaks on the message thread while blocks
-// run: nothing it does may make the audio thread allocate or wait.
+// run: nothing it does may make the audio thread allocate or wait. Under the sanitizers the
+// probe counts nothing, but the threads still run for the thread sanitizer to watch.
 TEST_F (ProcessorFixture, ProcessBlockStaysRealtimeSafeWithTheEditorOpen)
 {
-    if (! RealtimeProbe::isAvailable())
-        GTEST_SKIP() << "the sanitizer runtime owns the allocator";
-
     zavtest::TestHome home;
     setPlain ("b_on", 1.0f);
     processor.prepareToPlay (48000.0, 512);
@@ -226,7 +224,11 @@ TEST_F (ProcessorFixture, ProcessBlockStaysRealtimeSafeWithTheEditorOpen)
     }
 
     audio.join();
-    EXPECT_EQ (allocations, 0);
-    EXPECT_EQ (frees, 0);
-    EXPECT_EQ (blockingCalls, 0);
+
+    if (RealtimeProbe::isAvailable())
+    {
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (frees, 0);
+        EXPECT_EQ (blockingCalls, 0);
+    }
 }

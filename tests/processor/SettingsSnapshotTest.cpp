@@ -75,3 +75,70 @@ TEST_F (SettingsSnapshotTest, ConvertsEveryParameter)
         }
     }
 }
+
+namespace
+{
+    // Every field of the snapshot with the parameter it is read from, in host order.
+    const struct
+    {
+        const char* id;
+        float (*field) (const EngineSettings&);
+    } snapshotFields[] = {
+        { "a_on", [] (const EngineSettings& s) { return s.a.on ? 1.0f : 0.0f; } },
+        { "a_type", [] (const EngineSettings& s) { return (float) s.a.type; } },
+        { "a_drive", [] (const EngineSettings& s) { return s.a.drive; } },
+        { "a_shape", [] (const EngineSettings& s) { return s.a.shape; } },
+        { "a_tone", [] (const EngineSettings& s) { return s.a.tone; } },
+        { "a_mix", [] (const EngineSettings& s) { return s.a.mix; } },
+        { "b_on", [] (const EngineSettings& s) { return s.b.on ? 1.0f : 0.0f; } },
+        { "b_type", [] (const EngineSettings& s) { return (float) s.b.type; } },
+        { "b_drive", [] (const EngineSettings& s) { return s.b.drive; } },
+        { "b_shape", [] (const EngineSettings& s) { return s.b.shape; } },
+        { "b_tone", [] (const EngineSettings& s) { return s.b.tone; } },
+        { "b_mix", [] (const EngineSettings& s) { return s.b.mix; } },
+        { "routing", [] (const EngineSettings& s) { return s.parallel ? 1.0f : 0.0f; } },
+        { "vocalsafe", [] (const EngineSettings& s) { return s.vocalSafe ? 1.0f : 0.0f; } },
+        { "autogain", [] (const EngineSettings& s) { return s.autoGain ? 1.0f : 0.0f; } },
+        { "input", [] (const EngineSettings& s) { return s.inputDb; } },
+        { "dynamic", [] (const EngineSettings& s) { return s.dynamic; } },
+        { "lowcut", [] (const EngineSettings& s) { return s.lowCutHz; } },
+        { "highcut", [] (const EngineSettings& s) { return s.highCutHz; } },
+        { "mix", [] (const EngineSettings& s) { return s.mix; } },
+        { "output", [] (const EngineSettings& s) { return s.outputDb; } },
+    };
+} // namespace
+
+// Moving one parameter to the other end of its range moves its own field and no other.
+TEST_F (SettingsSnapshotTest, EachFieldFollowsOnlyItsOwnParameter)
+{
+    ASSERT_EQ ((int) std::size (snapshotFields), numParameters);
+
+    for (const auto& moved : snapshotFields)
+    {
+        auto& p = parameter (moved.id);
+        const auto before = processor.readSettings();
+        const float defaultPosition = p.getValue();
+        p.setValueNotifyingHost (defaultPosition < 0.5f ? 1.0f : 0.0f);
+        const auto after = processor.readSettings();
+        p.setValueNotifyingHost (defaultPosition);
+
+        for (const auto& field : snapshotFields)
+            EXPECT_EQ (field.field (after) != field.field (before), field.id == moved.id) << field.id << " when " << moved.id << " moves";
+    }
+}
+
+// Before its first snapshot an engine holds the parameters' defaults (to the rounding of the
+// percent conversion: 30 * 0.01f is not 0.3f), but for stage A's drive.
+TEST_F (SettingsSnapshotTest, EngineDefaultsDifferFromTheParametersOnlyInStageADrive)
+{
+    const EngineSettings engineDefaults;
+    const auto parameterDefaults = processor.readSettings();
+
+    for (const auto& field : snapshotFields)
+    {
+        if (juce::String (field.id) == "a_drive")
+            EXPECT_EQ (field.field (engineDefaults), 0.4f);
+        else
+            EXPECT_FLOAT_EQ (field.field (engineDefaults), field.field (parameterDefaults)) << field.id;
+    }
+}
