@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -188,8 +187,8 @@ void VornScreen::repaintChanges()
 bool VornScreen::Look::operator== (const Look& other) const
 {
     const auto sameStage = [] (const StageSettings& x, const StageSettings& y) {
-        // Bit for bit, so that a NaN setting compares equal to itself.
-        const auto same = [] (float u, float v) { return std::memcmp (&u, &v, sizeof (float)) == 0; };
+        // A NaN setting draws the same picture every time, so it compares equal to itself.
+        const auto same = [] (float u, float v) { return u == v || (std::isnan (u) && std::isnan (v)); };
         return x.on == y.on && x.type == y.type && same (x.drive, y.drive) && same (x.shape, y.shape) && same (x.mix, y.mix);
     };
 

@@ -51,7 +51,7 @@ public:
 
     /** A preset file is about 1 KB; a larger file than this is refused before it is read, so
         that no file can hold the message thread up for long. */
-    static constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
+    static constexpr juce::int64 maxPresetFileBytes = juce::int64 { 1024 } * 1024;
 
     /** The name a preset typed as `typed` is saved under, or an empty name when there is none:
         trimmed; without the characters no file name may hold and shortened to 128 characters

@@ -30,3 +30,72 @@ TEST_F (HostedPluginTest, OpensAndClosesItsEditorOnScreen)
         EXPECT_EQ (instance().getActiveEditor(), nullptr);
     }
 }
+
+namespace
+{
+    /** The header strip of the plug-in's view as the host window shows it on screen. */
+    juce::Image headerOnScreen (HostWindow& window, juce::AudioProcessorEditor& editor)
+    {
+        runMessages (400); // a few editor ticks, and the paints they ask for
+        const auto shot = juce::createSnapshotOfNativeWindow (window.getPeer()->getNativeHandle());
+        const auto headerHeight = editor.getHeight() * 92 / 700;
+        return shot.getClippedImage (editor.getBounds().withHeight (headerHeight));
+    }
+
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds() || a.isNull())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+} // namespace
+
+// A host may choose a program or restore a state while the editor is open: the preset box then
+// shows the new preset's name, as an editor opened afresh on it does.
+TEST_F (HostedPluginTest, OpenEditorsPresetBoxFollowsTheHostsProgramAndState)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display (./scripts/test provides one)";
+
+    instance().setCurrentProgram (9);
+    juce::MemoryBlock stateOfNine;
+    instance().getStateInformation (stateOfNine);
+    instance().setCurrentProgram (0);
+
+    const auto headerOfAFreshEditor = [this] {
+        HostWindow window (instance().createEditorIfNeeded());
+        return headerOnScreen (window, *instance().getActiveEditor());
+    };
+
+    const std::function<void()> hostActions[] {
+        [this] { instance().setCurrentProgram (3); },
+        [this, &stateOfNine] { instance().setStateInformation (stateOfNine.getData(), (int) stateOfNine.getSize()); },
+    };
+
+    for (const auto& act : hostActions)
+    {
+        auto* editor = instance().createEditorIfNeeded();
+        ASSERT_NE (editor, nullptr);
+        juce::Image before, after;
+
+        {
+            HostWindow window (editor);
+            before = headerOnScreen (window, *editor);
+            act();
+            after = headerOnScreen (window, *editor);
+        }
+
+        runMessages (100);
+        const auto expected = headerOfAFreshEditor();
+        runMessages (100);
+
+        EXPECT_FALSE (samePixels (before, after)) << "the box kept the old name";
+        EXPECT_TRUE (samePixels (after, expected)) << "the box does not show what a fresh editor shows";
+    }
+}
