@@ -41,14 +41,9 @@ PresetMenu::PresetMenu (PresetManager& presetManager, juce::Component& targetCom
 
 PresetMenu::~PresetMenu()
 {
-    // Results still on their way find this object gone (weak reference) and do nothing.
-    if (auto* window = menuWindow.getComponent())
-    {
-        window->exitModalState (0);
-        window->setVisible (false); // JUCE deletes the menu window when it delivers the result
-    }
-
-    // The dialog refers to the target for its placement: it must not outlive it.
+    // An open menu closes with menuWindow; results still on their way find this object gone
+    // (weak reference) and do nothing. The dialog refers to the target for its placement: it
+    // must not outlive it.
     saveDialog.deleteAndZero();
 }
 
@@ -89,17 +84,11 @@ void PresetMenu::showPresetMenu()
     const auto userFiles = PresetManager::getUserPresetFiles();
     auto menu = createMenu (userFiles, presets.getCurrentPresetName());
 
-    auto* modalBefore = juce::Component::getCurrentlyModalComponent();
-
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&target),
-                        [self = juce::WeakReference<PresetMenu> (this), userFiles] (int result) {
-                            if (auto* presetMenu = self.get())
-                                presetMenu->handlePresetMenuResult (result, userFiles);
-                        });
-
-    // The menu window enters the modal state as it opens.
-    if (auto* modal = juce::Component::getCurrentlyModalComponent(); modal != modalBefore)
-        menuWindow = modal;
+    menuWindow.show (std::move (menu), juce::PopupMenu::Options().withTargetComponent (&target),
+                     [self = juce::WeakReference<PresetMenu> (this), userFiles] (int result) {
+                         if (auto* presetMenu = self.get())
+                             presetMenu->handlePresetMenuResult (result, userFiles);
+                     });
 }
 
 void PresetMenu::handlePresetMenuResult (int result, const juce::Array<juce::File>& userFiles)

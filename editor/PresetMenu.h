@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScopedPopupMenu.h"
 #include "processor/PresetManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -46,7 +47,7 @@ public:
     void savePresetFromDialog (int result, const juce::AlertWindow* dialog);
 
     /** The open menu's window and the open save dialog, or null. */
-    juce::Component* getMenuWindow() const noexcept { return menuWindow.getComponent(); }
+    juce::Component* getMenuWindow() const noexcept { return menuWindow.getWindow(); }
     juce::AlertWindow* getSaveDialog() const noexcept { return saveDialog.getComponent(); }
 
     /** Opens a folder in the desktop's file manager (openWithDesktop, no shell). Replaceable,
@@ -61,8 +62,8 @@ private:
     juce::Component& target;
     std::function<void()> onPresetChanged;
 
-    juce::Component::SafePointer<juce::Component> menuWindow;
     juce::Component::SafePointer<juce::AlertWindow> saveDialog;
+    ScopedPopupMenu menuWindow; // last, so that an open menu closes first
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetMenu)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetMenu)
