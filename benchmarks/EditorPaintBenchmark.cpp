@@ -1,4 +1,5 @@
 #include "editor/VornContent.h"
+#include "tests/editor/WindowFixture.h"
 #include "ui-kit/Palette.h"
 
 #include <benchmark/benchmark.h>
@@ -15,27 +16,6 @@
 
 namespace
 {
-    /** Collects the areas the content's tree asks to repaint, in the content's coordinates. */
-    class DirtyArea : public juce::CachedComponentImage
-    {
-    public:
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override
-        {
-            whole = true;
-            return true;
-        }
-        bool invalidate (const juce::Rectangle<int>& area) override
-        {
-            areas.add (area);
-            return true;
-        }
-        void releaseResources() override {}
-
-        bool whole = false;
-        juce::RectangleList<int> areas;
-    };
-
     struct PaintFixture
     {
         PaintFixture()
@@ -47,9 +27,6 @@ namespace
 
             for (int i = 0; i < 300; ++i)
                 pushPlaying();
-
-            content.setVisible (true);               // an invisible component asks for no repaints
-            content.setCachedComponentImage (dirty); // the content owns it
         }
 
         /** What the audio thread leaves for one tick while a phrase plays. */
@@ -70,41 +47,17 @@ namespace
 
         /** One timer tick of the editor and the paint that follows it; out of line, so that
             callgrind --toggle-collect='*PaintFixture::tick*' counts the ticks alone. */
-        [[gnu::noinline]] void tick (juce::Image& image, float scale, bool playing)
+        [[gnu::noinline]] void tick (windowtest::Window& window, bool playing)
         {
             if (playing)
                 holdPlayingPeaks();
 
             content.refresh();
-            paintDirty (image, scale);
-        }
-
-        /** Paints what was asked to repaint since the last paint (everything when asked so). */
-        void paintDirty (juce::Image& image, float scale)
-        {
-            juce::RectangleList<int> device;
-
-            if (dirty->whole)
-                device.add (image.getBounds());
-            else
-                for (const auto& r : dirty->areas)
-                    device.add ((r.toFloat() * scale).getSmallestIntegerContainer());
-
-            dirty->whole = false;
-            dirty->areas.clear();
-
-            if (device.isEmpty())
-                return;
-
-            juce::Graphics g (image);
-            g.reduceClipRegion (device);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            content.paintEntireComponent (g, false);
+            window.paintChanges();
         }
 
         VornProcessor processor;
         VornContent content { processor, [] {} };
-        DirtyArea* dirty = new DirtyArea();
         int ticks = 0;
     };
 
@@ -127,8 +80,7 @@ namespace
                 fixture.content.refresh(); // silence until the history is empty
 
         // The window is painted whole once before the ticks begin, layers and all.
-        fixture.dirty->whole = true;
-        fixture.paintDirty (image, scale);
+        windowtest::Window window (fixture.content, scale);
 
         for (auto _ : state)
         {
@@ -147,7 +99,7 @@ namespace
                 }
                 case Case::meterTick:
                 case Case::idleTick:
-                    fixture.tick (image, scale, which == Case::meterTick);
+                    fixture.tick (window, which == Case::meterTick);
                     break;
             }
         }

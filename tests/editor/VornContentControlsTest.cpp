@@ -2,6 +2,7 @@
 // the dimming of a stage that is off and the header arrows' walk through the presets.
 
 #include "EditorFixture.h"
+#include "SamePixels.h"
 
 #include "editor/VornContent.h"
 #include "ui-kit/SharedGfx.h"
@@ -56,19 +57,6 @@ namespace
         static juce::Image pictureOf (juce::Component& control)
         {
             return widgettest::paintComponent (control);
-        }
-
-        static bool samePicture (const juce::Image& a, const juce::Image& b)
-        {
-            if (a.getBounds() != b.getBounds())
-                return false;
-
-            for (int y = 0; y < a.getHeight(); ++y)
-                for (int x = 0; x < a.getWidth(); ++x)
-                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                        return false;
-
-            return true;
         }
 
         /** Sets a parameter's normalised value from a host thread, then lets the message
@@ -158,7 +146,7 @@ namespace
 
             for (size_t i = 0; i < std::size (rows); ++i)
             {
-                const bool changed = ! samePicture (pictureOf (*rows[i].control), before[i]);
+                const bool changed = ! zavtest::samePixels (pictureOf (*rows[i].control), before[i]);
                 EXPECT_EQ (changed, rows[i].control == row.control) << "the control of " << rows[i].parameterID;
             }
 

@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "SamePixels.h"
 
 TEST_F (HostedPluginTest, OpensAndClosesItsEditorOnScreen)
 {
@@ -41,19 +42,6 @@ namespace
         const auto headerHeight = editor.getHeight() * 92 / 700;
         return shot.getClippedImage (editor.getBounds().withHeight (headerHeight));
     }
-
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds() || a.isNull())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
 } // namespace
 
 // A host may choose a program or restore a state while the editor is open: the preset box then
@@ -95,7 +83,7 @@ TEST_F (HostedPluginTest, OpenEditorsPresetBoxFollowsTheHostsProgramAndState)
         const auto expected = headerOfAFreshEditor();
         runMessages (100);
 
-        EXPECT_FALSE (samePixels (before, after)) << "the box kept the old name";
-        EXPECT_TRUE (samePixels (after, expected)) << "the box does not show what a fresh editor shows";
+        EXPECT_FALSE (zavtest::samePixels (before, after)) << "the box kept the old name";
+        EXPECT_TRUE (zavtest::samePixels (after, expected)) << "the box does not show what a fresh editor shows";
     }
 }
