@@ -1,8 +1,8 @@
 #include "ProcessorFixture.h"
 
-using SettingsSnapshotTest = ProcessorFixture;
+using VornProcessorSettingsTest = ProcessorFixture;
 
-TEST_F (SettingsSnapshotTest, DefaultsInEngineUnits)
+TEST_F (VornProcessorSettingsTest, DefaultsInEngineUnits)
 {
     const auto s = processor.readSettings();
 
@@ -31,7 +31,7 @@ TEST_F (SettingsSnapshotTest, DefaultsInEngineUnits)
     EXPECT_EQ (s.outputDb, 0.0f);
 }
 
-TEST_F (SettingsSnapshotTest, ConvertsEveryParameter)
+TEST_F (VornProcessorSettingsTest, ConvertsEveryParameter)
 {
     struct Case
     {
@@ -109,7 +109,7 @@ namespace
 } // namespace
 
 // Moving one parameter to the other end of its range moves its own field and no other.
-TEST_F (SettingsSnapshotTest, EachFieldFollowsOnlyItsOwnParameter)
+TEST_F (VornProcessorSettingsTest, EachFieldFollowsOnlyItsOwnParameter)
 {
     ASSERT_EQ ((int) std::size (snapshotFields), numParameters);
 
@@ -129,7 +129,7 @@ TEST_F (SettingsSnapshotTest, EachFieldFollowsOnlyItsOwnParameter)
 
 // Before its first snapshot an engine holds the parameters' defaults (to the rounding of the
 // percent conversion: 30 * 0.01f is not 0.3f), but for stage A's drive.
-TEST_F (SettingsSnapshotTest, EngineDefaultsDifferFromTheParametersOnlyInStageADrive)
+TEST_F (VornProcessorSettingsTest, EngineDefaultsDifferFromTheParametersOnlyInStageADrive)
 {
     const EngineSettings engineDefaults;
     const auto parameterDefaults = processor.readSettings();

@@ -39,7 +39,7 @@ namespace
         return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
     }
 
-    class StateBlockTest : public ::testing::Test
+    class VornProcessorStateTest : public ::testing::Test
     {
     protected:
         PresetManager& presets() { return processor.presets; }
@@ -48,7 +48,7 @@ namespace
     };
 } // namespace
 
-TEST_F (StateBlockTest, LayoutIsMagicLengthSingleLineXmlAndZero)
+TEST_F (VornProcessorStateTest, LayoutIsMagicLengthSingleLineXmlAndZero)
 {
     const auto block = stateOf (processor);
     const auto* bytes = static_cast<const juce::uint8*> (block.getData());
@@ -84,7 +84,7 @@ TEST_F (StateBlockTest, LayoutIsMagicLengthSingleLineXmlAndZero)
         EXPECT_TRUE (ids.contains (id)) << id;
 }
 
-TEST_F (StateBlockTest, SavingLeavesTheLiveStateAlone)
+TEST_F (VornProcessorStateTest, SavingLeavesTheLiveStateAlone)
 {
     processor.presets.setCurrentPresetName ("Lead");
     stateOf (processor);
@@ -93,7 +93,7 @@ TEST_F (StateBlockTest, SavingLeavesTheLiveStateAlone)
     EXPECT_FALSE (processor.apvts.state.hasProperty ("version"));
 }
 
-TEST_F (StateBlockTest, SavingReplacesTheBlockContent)
+TEST_F (VornProcessorStateTest, SavingReplacesTheBlockContent)
 {
     juce::MemoryBlock block (100000, true);
     processor.getStateInformation (block);
@@ -101,7 +101,7 @@ TEST_F (StateBlockTest, SavingReplacesTheBlockContent)
     EXPECT_EQ (juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + 4), block.getSize() - 9);
 }
 
-TEST_F (StateBlockTest, RoundTripRestoresEveryParameterAndTheName)
+TEST_F (VornProcessorStateTest, RoundTripRestoresEveryParameterAndTheName)
 {
     scrambleParameters (processor);
     processor.presets.setCurrentPresetName ("Scrambled Lead");
@@ -118,7 +118,7 @@ TEST_F (StateBlockTest, RoundTripRestoresEveryParameterAndTheName)
     EXPECT_EQ (stateOf (other), block);
 }
 
-TEST_F (StateBlockTest, NameIsRestoredBeforeTheParameters)
+TEST_F (VornProcessorStateTest, NameIsRestoredBeforeTheParameters)
 {
     struct NameAtChange : juce::AudioProcessorValueTreeState::Listener
     {
@@ -138,7 +138,7 @@ TEST_F (StateBlockTest, NameIsRestoredBeforeTheParameters)
     EXPECT_EQ (listener.seen, "Restored");
 }
 
-TEST_F (StateBlockTest, AcceptedBlocks)
+TEST_F (VornProcessorStateTest, AcceptedBlocks)
 {
     scrambleParameters (processor);
     const auto scrambled = allValues (processor);
@@ -197,7 +197,7 @@ TEST_F (StateBlockTest, AcceptedBlocks)
     }
 }
 
-TEST_F (StateBlockTest, ValueThatIsNotFiniteNeverReachesTheEngine)
+TEST_F (VornProcessorStateTest, ValueThatIsNotFiniteNeverReachesTheEngine)
 {
     restore (processor, makeBlock ("<ZAVVORN>" + param ("a_drive", "nan") + param ("input", "inf") + param ("output", "-inf") + "</ZAVVORN>"));
 
@@ -211,7 +211,7 @@ TEST_F (StateBlockTest, ValueThatIsNotFiniteNeverReachesTheEngine)
     EXPECT_FLOAT_EQ (settings.outputDb, -24.0f);
 }
 
-TEST_F (StateBlockTest, RestoredExtrasStayAndComeBeforeTheName)
+TEST_F (VornProcessorStateTest, RestoredExtrasStayAndComeBeforeTheName)
 {
     restore (processor, makeBlock ("<ZAVVORN extra=\"kept\" version=\"0.1\" preset=\"Old\"><NOTE text=\"hi\"/>" + param ("a_mix", "20.0") + "</ZAVVORN>"));
     processor.presets.setCurrentPresetName ("New");
@@ -227,7 +227,7 @@ TEST_F (StateBlockTest, RestoredExtrasStayAndComeBeforeTheName)
     EXPECT_NE (xml->getChildByName ("NOTE"), nullptr);
 }
 
-TEST_F (StateBlockTest, BadBlocksChangeNothing)
+TEST_F (VornProcessorStateTest, BadBlocksChangeNothing)
 {
     const auto valid = "<ZAVVORN preset=\"Bad\">" + param ("a_drive", "50.0") + "</ZAVVORN>";
     const auto validBlock = makeBlock (valid);
@@ -268,7 +268,7 @@ TEST_F (StateBlockTest, BadBlocksChangeNothing)
 }
 
 //==============================================================================
-TEST_F (StateBlockTest, ProgramsAreTheFactoryPresets)
+TEST_F (VornProcessorStateTest, ProgramsAreTheFactoryPresets)
 {
     EXPECT_EQ (processor.getNumPrograms(), 15);
     EXPECT_EQ (processor.getProgramName (0), "Default");
@@ -292,7 +292,7 @@ TEST_F (StateBlockTest, ProgramsAreTheFactoryPresets)
     EXPECT_EQ (processor.presets.getCurrentPresetName(), "Phone");
 }
 
-TEST_F (StateBlockTest, RestoredSwitchesHoldExactlyTheRestoredPosition)
+TEST_F (VornProcessorStateTest, RestoredSwitchesHoldExactlyTheRestoredPosition)
 {
     // In-between host values on the same side of 0.5 as the saved positions.
     const struct
@@ -335,7 +335,7 @@ TEST_F (StateBlockTest, RestoredSwitchesHoldExactlyTheRestoredPosition)
     EXPECT_EQ (allValues (processor), values);
 }
 
-TEST_F (StateBlockTest, DeeplyNestedBlocksAreRefusedWithoutExhaustingASmallStack)
+TEST_F (VornProcessorStateTest, DeeplyNestedBlocksAreRefusedWithoutExhaustingASmallStack)
 {
     for (const int depth : { 3, 50, 64, 65, 100, 100000 })
     {
