@@ -1,6 +1,7 @@
 #include "VornContent.h"
 
 #include "KnobValueTexts.h"
+#include "processor/StageArithmetic.h"
 #include "processor/ValueTexts.h"
 
 #include <cmath>
@@ -36,7 +37,7 @@ namespace
 
     int clampType (int type)
     {
-        return juce::jlimit (0, numDistortionTypes - 1, type);
+        return stagearithmetic::clampedType (type);
     }
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "DistortionEngine.h"
 
-#include "ParameterLayout.h"
+#include "StageArithmetic.h"
 #include "TransferCurve.h"
 
 #include <algorithm>
@@ -324,8 +324,8 @@ void DistortionEngine::processInput (float* left, float* right, int n)
 
 void DistortionEngine::processStages (int n)
 {
-    const float gainA = dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, settings.a.drive));
-    const float gainB = dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, settings.b.drive));
+    const float gainA = stagearithmetic::driveGain (settings.a.drive);
+    const float gainB = stagearithmetic::driveGain (settings.b.drive);
     const float* const dynamic = dynamicGain.data();
 
     // The two stages at four times the rate.

@@ -1,6 +1,6 @@
 #include "DistortionEngine.h"
 
-#include "ParameterLayout.h"
+#include "StageArithmetic.h"
 #include "TransferCurve.h"
 
 #include <algorithm>
@@ -17,11 +17,6 @@ namespace
     float fingerprint (const StageSettings& s)
     {
         return 3.1f * (float) s.type + (s.on ? 1.0f : 0.0f) + 101.0f * s.drive + 17.0f * s.shape + 7.3f * s.mix;
-    }
-
-    float driveGain (const StageSettings& s)
-    {
-        return dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, s.drive));
     }
 
     /** One period of the reference sine, and its energy, the same for every estimate. */
@@ -87,8 +82,8 @@ void DistortionEngine::updateAutoGainTarget()
     autoGainFingerprint = key;
 
     const float inputGain = dbToGain (settings.inputDb);
-    const float gainA = driveGain (a);
-    const float gainB = driveGain (b);
+    const float gainA = stagearithmetic::driveGain (a.drive);
+    const float gainB = stagearithmetic::driveGain (b.drive);
 
     // The model over the whole tone at once, stage by stage.
     float x[toneLength], out[toneLength];

@@ -2,6 +2,7 @@
 
 #include "DbToGain.h"
 #include "ParameterLayout.h"
+#include "StageArithmetic.h"
 #include "SvfState.h"
 #include "TransferCurve.h"
 
@@ -10,10 +11,10 @@
 
 namespace
 {
-    constexpr int tape = (int) DistortionType::tape;
-    constexpr int fuzz = (int) DistortionType::fuzz;
-    constexpr int crush = (int) DistortionType::crush;
-    constexpr int radio = (int) DistortionType::radio;
+    constexpr auto tape = DistortionType::tape;
+    constexpr auto fuzz = DistortionType::fuzz;
+    constexpr auto crush = DistortionType::crush;
+    constexpr auto radio = DistortionType::radio;
 
     constexpr float mixFadeStep = 0.0005f;
     constexpr float silentMix = 0.0001f;
@@ -47,25 +48,27 @@ struct StageState::Coefficients
         highGain = std::clamp (1.0f + 0.9f * t, 0.1f, 2.0f);
         lowGain = 1.0f - 0.5f * std::max (t, 0.0f);
 
-        if (s.type == radio)
+        const auto type = (DistortionType) s.type;
+
+        if (type == radio)
         {
             // 4084.07... = pi x 1300 Hz; k falls from 1.4 to 0.3 as shape rises.
             const float g = (float) std::tan (4084.070449666731 / rate);
             radioBand = SvfCoefficients::make (g, 1.4f - s.shape * 1.1f);
         }
-        else if (s.type == fuzz)
+        else if (type == fuzz)
         {
             // Threshold -75 dB at shape 0 to -30 dB at shape 1; closed below half of it.
             gateEnabled = ! (s.shape < 0.01f);
             gateHalf = dbToGain (s.shape * 45.0f - 75.0f) * 0.5f;
             gateDivisor = gateHalf + 1e-9f;
         }
-        else if (s.type == crush)
+        else if (type == crush)
         {
-            holdLength = 1 + (int) (40.0f * (s.shape * s.shape));
-            crushSteps = std::exp2 (16.0f - s.drive * 13.0f - 1.0f);
+            holdLength = stagearithmetic::crushHoldLength (s.shape);
+            crushSteps = stagearithmetic::crushSteps (s.drive);
         }
-        else if (s.type == tape)
+        else if (type == tape)
         {
             const float f = 18000.0f - s.shape * 13000.0f;
             tapeCoef = 1.0f - std::exp (f * -6.2831855f / (float) rate);
@@ -123,7 +126,7 @@ inline bool StageState::fadeSettled (const StageSettings& s) const
     return ! (mixSmoothed < 0.0f) && mixSmoothed + (target - mixSmoothed) * mixFadeStep == mixSmoothed;
 }
 
-template <int type>
+template <DistortionType type>
 inline float StageState::curveSample (float x, float gain, const Coefficients& c)
 {
     if constexpr (type == radio)
@@ -146,7 +149,7 @@ inline float StageState::moveGate (float target)
     return gateGain;
 }
 
-template <int type>
+template <DistortionType type>
 inline float StageState::filterSample (float x, float y, float gate, const Coefficients& c)
 {
     if constexpr (type == crush)
@@ -178,7 +181,7 @@ inline float StageState::filterSample (float x, float y, float gate, const Coeff
     return x + (wet - x) * mixSmoothed;
 }
 
-template <int type>
+template <DistortionType type>
 inline float StageState::finishSample (float x, float y, const Coefficients& c)
 {
     if constexpr (type == fuzz)
@@ -194,12 +197,12 @@ float StageState::processSample (float x, const StageSettings& s, float gain)
 
     const Coefficients c (s, rate);
     return withDistortionType (s.type, [&] (auto type) {
-        constexpr int t = decltype (type)::value;
+        constexpr auto t = decltype (type)::value;
         return finishSample<t> (x, curveSample<t> (x, gain, c), c);
     });
 }
 
-template <int type>
+template <DistortionType type>
 void StageState::processRun (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain)
 {
     // A local copy keeps the state in registers: data cannot alias it.
@@ -213,7 +216,7 @@ void StageState::processRun (float* data, int numSamples, const StageSettings& s
     *this = state;
 }
 
-template <int type>
+template <DistortionType type>
 void StageState::processOnPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
                                 const StageSettings& s, float driveGain, const float* dynamicGain)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineSettings.h"
+#include "ParameterLayout.h"
 
 /** Filter states and coefficients of one distortion stage on one channel, run at the
     oversampled rate. A type's own state only advances while that type is selected. */
@@ -58,7 +59,7 @@ private:
     float radioInput (float x, const Coefficients& c);
 
     /** Steps that lead to the transfer curve: RADIO's band-pass and the curve itself. */
-    template <int type>
+    template <DistortionType type>
     float curveSample (float x, float gain, const Coefficients& c);
 
     /** FUZZ's gate envelope step for stage input x; returns the envelope. */
@@ -69,20 +70,20 @@ private:
 
     /** Steps after the curve, the gate's gain given: hold, TAPE low-pass, the gate, DC blocker,
         tone and blend. */
-    template <int type>
+    template <DistortionType type>
     float filterSample (float x, float curveOutput, float gate, const Coefficients& c);
 
     /** Steps after the curve: gate, hold, TAPE low-pass, DC blocker, tone and blend. */
-    template <int type>
+    template <DistortionType type>
     float finishSample (float x, float curveOutput, const Coefficients& c);
 
     /** Off and faded out: advances only the fade and returns true. */
     bool skipIfSilent (int numSamples, const StageSettings& s);
 
-    template <int type>
+    template <DistortionType type>
     void processRun (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain);
 
-    template <int type>
+    template <DistortionType type>
     static void processOnPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
                                const StageSettings& s, float driveGain, const float* dynamicGain);
 };

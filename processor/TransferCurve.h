@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FloatMath.h"
+#include "ParameterLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@
 struct TransferCurve
 {
     /** Template argument for a type outside 0..7: the RADIO curve without RADIO's band-pass. */
-    static constexpr int otherType = 8;
+    static constexpr auto otherType = (DistortionType) numDistortionTypes;
 
     float tubeEven = 0.0f;        // amount x 0.35
     float tapeSlope = 0.8f;       // amount x 0.4 + 0.8
@@ -25,65 +26,74 @@ struct TransferCurve
 
     static constexpr float halfPi = 1.5707964f;
 
+    /** TRANSISTOR's u / (|u|^p + 1)^(1/p) from u and |u|^p. */
+    static float transistor (float u, float powered, float root) noexcept
+    {
+        return u / floatmath::pow (powered + 1.0f, root);
+    }
+
     /** The constants of one type's curve; only that type's fields are computed. */
     static TransferCurve forType (int type, float amount) noexcept
     {
         TransferCurve c;
 
-        switch (type)
+        switch ((DistortionType) type)
         {
-            case 0: c.tubeEven = amount * 0.35f; break;
-            case 1: c.tapeSlope = amount * 0.4f + 0.8f; break;
-            case 2:
+            case DistortionType::tube: c.tubeEven = amount * 0.35f; break;
+            case DistortionType::tape: c.tapeSlope = amount * 0.4f + 0.8f; break;
+            case DistortionType::transistor:
                 c.transistorPower = amount * 8.0f + 2.0f;
                 c.transistorRoot = 1.0f / c.transistorPower;
                 break;
-            case 4:
+            case DistortionType::rectify:
                 c.rectifyFold = amount * 1.3f;
                 c.rectifyLinear = 1.0f - amount;
                 break;
-            case 5:
+            case DistortionType::fold:
                 c.foldShift = amount * 0.6f;
                 c.foldOffset = std::sin (amount * halfPi * 0.6f);
                 break;
+            case DistortionType::fuzz:
+            case DistortionType::crush:
+            case DistortionType::radio:
             default: break;
         }
 
         return c;
     }
 
-    template <int type>
+    template <DistortionType type>
     float apply (float x, float gain) const noexcept
     {
         const float u = x * gain;
 
-        if constexpr (type == 0) // TUBE
+        if constexpr (type == DistortionType::tube)
         {
             const float t = floatmath::tanh (u);
             return tubeEven * t * t + t;
         }
-        else if constexpr (type == 1) // TAPE
+        else if constexpr (type == DistortionType::tape)
         {
             return floatmath::atan (tapeSlope * u) * 0.6366f;
         }
-        else if constexpr (type == 2) // TRANSISTOR
+        else if constexpr (type == DistortionType::transistor)
         {
-            return u / floatmath::pow (floatmath::pow (std::abs (u), transistorPower) + 1.0f, transistorRoot);
+            return transistor (u, floatmath::pow (std::abs (u), transistorPower), transistorRoot);
         }
-        else if constexpr (type == 3) // FUZZ
+        else if constexpr (type == DistortionType::fuzz)
         {
             const float v = u * 1.6f + 0.25f;
             return std::clamp (v / (std::abs (v) * 0.25f + 1.0f), -0.95f, 0.75f) - 0.2f;
         }
-        else if constexpr (type == 4) // RECTIFY
+        else if constexpr (type == DistortionType::rectify)
         {
             return floatmath::tanh (std::abs (u) * rectifyFold + rectifyLinear * u);
         }
-        else if constexpr (type == 5) // FOLD
+        else if constexpr (type == DistortionType::fold)
         {
             return std::sin ((foldShift + u) * halfPi) - foldOffset;
         }
-        else if constexpr (type == 6) // CRUSH: the drive is capped before it meets the sample
+        else if constexpr (type == DistortionType::crush) // the drive is capped before it meets the sample
         {
             return std::clamp (std::min (gain, 4.0f) * x, -1.0f, 1.0f);
         }
@@ -97,16 +107,16 @@ struct TransferCurve
         Every curve but FOLD's is free of calls and branches, so the compiler vectorises the
         loops; where the processor has AVX2 or AVX-512 they run in its four- or eight-wide double
         arithmetic, each halving their cost. The same operations give the same bits on every path. */
-    template <int type>
+    template <DistortionType type>
     void applyBlock (const float* x, const float* gain, float* out, int n) const noexcept;
 
     /** applyBlock in the base instruction set. */
-    template <int type>
+    template <DistortionType type>
     void applyLoop (const float* x, const float* gain, float* out, int n) const noexcept
     {
         const TransferCurve c = *this; // a local copy: out cannot alias it
 
-        if constexpr (type == 2)
+        if constexpr (type == DistortionType::transistor)
         {
             // TRANSISTOR's two powers in two passes: the compiler vectorises each pass, not
             // the two nested in one loop.
@@ -114,7 +124,7 @@ struct TransferCurve
                 out[i] = floatmath::pow (std::abs (x[i] * gain[i]), c.transistorPower);
 
             for (int i = 0; i < n; ++i)
-                out[i] = x[i] * gain[i] / floatmath::pow (out[i] + 1.0f, c.transistorRoot);
+                out[i] = transistor (x[i] * gain[i], out[i], c.transistorRoot);
         }
         else
         {
@@ -128,14 +138,14 @@ struct TransferCurve
 namespace transfercurve
 {
     /** applyLoop compiled for AVX2; call only where floatmath::cpuHasAvx2. */
-    template <int type>
+    template <DistortionType type>
     ZAV_TARGET_AVX2 void applyLoopAvx2 (const TransferCurve& c, const float* x, const float* gain, float* out, int n) noexcept
     {
         c.applyLoop<type> (x, gain, out, n);
     }
 
     /** applyLoop compiled for AVX-512; call only where floatmath::cpuHasAvx512. */
-    template <int type>
+    template <DistortionType type>
     ZAV_TARGET_AVX512 void applyLoopAvx512 (const TransferCurve& c, const float* x, const float* gain, float* out, int n) noexcept
     {
         c.applyLoop<type> (x, gain, out, n);
@@ -143,7 +153,7 @@ namespace transfercurve
 } // namespace transfercurve
 #endif
 
-template <int type>
+template <DistortionType type>
 void TransferCurve::applyBlock (const float* x, const float* gain, float* out, int n) const noexcept
 {
 #if ZAV_FLOATMATH_WIDE_PATHS
@@ -163,21 +173,26 @@ void TransferCurve::applyBlock (const float* x, const float* gain, float* out, i
     applyLoop<type> (x, gain, out, n);
 }
 
-/** Calls fn with std::integral_constant<int, type> for types 0..7, and with
+template <DistortionType type>
+using DistortionTypeConstant = std::integral_constant<DistortionType, type>;
+
+/** Calls fn with DistortionTypeConstant<type> for a type index 0..7, and with
     TransferCurve::otherType for any other value. */
 template <typename Fn>
 decltype (auto) withDistortionType (int type, Fn&& fn)
 {
-    switch (type)
+    using T = DistortionType;
+
+    switch ((T) type)
     {
-        case 0: return fn (std::integral_constant<int, 0> {});
-        case 1: return fn (std::integral_constant<int, 1> {});
-        case 2: return fn (std::integral_constant<int, 2> {});
-        case 3: return fn (std::integral_constant<int, 3> {});
-        case 4: return fn (std::integral_constant<int, 4> {});
-        case 5: return fn (std::integral_constant<int, 5> {});
-        case 6: return fn (std::integral_constant<int, 6> {});
-        case 7: return fn (std::integral_constant<int, 7> {});
-        default: return fn (std::integral_constant<int, TransferCurve::otherType> {});
+        case T::tube: return fn (DistortionTypeConstant<T::tube> {});
+        case T::tape: return fn (DistortionTypeConstant<T::tape> {});
+        case T::transistor: return fn (DistortionTypeConstant<T::transistor> {});
+        case T::fuzz: return fn (DistortionTypeConstant<T::fuzz> {});
+        case T::rectify: return fn (DistortionTypeConstant<T::rectify> {});
+        case T::fold: return fn (DistortionTypeConstant<T::fold> {});
+        case T::crush: return fn (DistortionTypeConstant<T::crush> {});
+        case T::radio: return fn (DistortionTypeConstant<T::radio> {});
+        default: return fn (DistortionTypeConstant<TransferCurve::otherType> {});
     }
 }

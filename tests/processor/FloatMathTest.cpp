@@ -189,7 +189,7 @@ TEST (FloatMath, CurveBlocksGiveTheBitsOfThePerSampleCurve)
     const auto x = curveInputs();
     const auto n = (int) x.size();
 
-    for (int type = 0; type <= TransferCurve::otherType; ++type)
+    for (int type = 0; type <= (int) TransferCurve::otherType; ++type)
     {
         for (const float amount : { 0.0f, 0.3f, 1.0f })
         {
@@ -199,7 +199,7 @@ TEST (FloatMath, CurveBlocksGiveTheBitsOfThePerSampleCurve)
                 const std::vector<float> gain ((size_t) n, drive);
 
                 withDistortionType (type, [&] (auto t) {
-                    constexpr int curveType = decltype (t)::value;
+                    constexpr auto curveType = decltype (t)::value;
                     using Path = void (*) (const TransferCurve&, const float*, const float*, float*, int);
 
                     std::vector<std::pair<const char*, Path>> paths {
