@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 /** The static transfer curves of the distortion types. The constants that depend only on the
@@ -26,10 +27,12 @@ struct TransferCurve
 
     static constexpr float halfPi = 1.5707964f;
 
-    /** TRANSISTOR's u / (|u|^p + 1)^(1/p) from u and |u|^p. */
+    /** TRANSISTOR's u / (|u|^p + 1)^(1/p) from u and |u|^p. Where the power overflows, the
+        quotient would fall to 0: the curve's limit there is the sign of u. */
     static float transistor (float u, float powered, float root) noexcept
     {
-        return u / floatmath::pow (powered + 1.0f, root);
+        const float quotient = u / floatmath::pow (powered + 1.0f, root);
+        return powered == std::numeric_limits<float>::infinity() ? (u < 0.0f ? -1.0f : 1.0f) : quotient;
     }
 
     /** The constants of one type's curve; only that type's fields are computed. */

@@ -381,6 +381,35 @@ TEST (DistortionEngine, ParallelWithOneStageEqualsSerial)
     EXPECT_EQ (serial.left, processed (neither, input).left);
 }
 
+TEST (DistortionEngine, TransistorKeepsTheHottestPeaksAtItsLimit)
+{
+    // Full drive and shape, +24 dB in and a tone 32 dB over full scale: the curve's input runs far
+    // past the point where |u|^10 overflows. The wet output at the input's peaks stays at the
+    // curve's level rather than dropping out.
+    auto settings = dsptest::bothStagesOff();
+    settings.a = { true, (int) DistortionType::transistor, 1.0f, 1.0f, 0.0f, 1.0f };
+    settings.inputDb = 24.0f;
+    settings.autoGain = false;
+    settings.vocalSafe = false;
+    settings.dynamic = 0.0f;
+
+    const auto input = dsptest::sine (1000.0, 48000.0, 9600, 40.0f);
+    const auto out = processed (settings, { input, input });
+    const int latency = 38;
+    float outputPeak = 0.0f;
+
+    for (int i = 4800; i < 9600; ++i)
+        outputPeak = std::max (outputPeak, std::abs (out.left[(size_t) i]));
+
+    ASSERT_GT (outputPeak, 0.5f);
+
+    for (int i = 4800; i < 9600; ++i)
+    {
+        if (std::abs (input[(size_t) (i - latency)]) > 0.9f * 40.0f)
+            ASSERT_GT (std::abs (out.left[(size_t) i]), 0.5f * outputPeak) << "sample " << i << ", input " << input[(size_t) (i - latency)];
+    }
+}
+
 TEST (DistortionEngine, LowSampleRatesStayFinite)
 {
     for (const double rate : { 11025.0, 11000.0, 8000.0, 4000.0 })

@@ -2,9 +2,11 @@
 
 #include "DistortionEngineInternals.h"
 #include "processor/DistortionEngine.h"
+#include "processor/TransferCurve.h"
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 // Signals and engine runs shared by the DSP tests.
@@ -78,6 +80,27 @@ namespace dsptest
             }
         }
     };
+
+    using CurvePath = void (*) (const TransferCurve&, const float* x, const float* gain, float* out, int n);
+
+    /** Every compilation of a curve's block loop that this processor can run: the dispatching
+        block, the base loop and, where the processor has them, the AVX2 and AVX-512 copies. */
+    template <DistortionType type>
+    std::vector<std::pair<const char*, CurvePath>> curveBlockPaths()
+    {
+        std::vector<std::pair<const char*, CurvePath>> paths {
+            { "block", [] (const TransferCurve& c, const float* x, const float* g, float* out, int n) { c.applyBlock<type> (x, g, out, n); } },
+            { "base loop", [] (const TransferCurve& c, const float* x, const float* g, float* out, int n) { c.applyLoop<type> (x, g, out, n); } },
+        };
+#if ZAV_FLOATMATH_WIDE_PATHS
+        if (floatmath::cpuHasAvx2)
+            paths.push_back ({ "AVX2", transfercurve::applyLoopAvx2<type> });
+
+        if (floatmath::cpuHasAvx512)
+            paths.push_back ({ "AVX-512", transfercurve::applyLoopAvx512<type> });
+#endif
+        return paths;
+    }
 
     /** An engine prepared with the given settings. */
     inline std::unique_ptr<DistortionEngine> makeEngine (const EngineSettings& settings, double rate = 48000.0, int channels = 2, int block = 512)

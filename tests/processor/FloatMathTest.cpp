@@ -1,3 +1,5 @@
+#include "DspTestHelpers.h"
+
 #include "processor/FloatMath.h"
 #include "processor/ParameterLayout.h"
 #include "processor/TransferCurve.h"
@@ -200,21 +202,8 @@ TEST (FloatMath, CurveBlocksGiveTheBitsOfThePerSampleCurve)
 
                 withDistortionType (type, [&] (auto t) {
                     constexpr auto curveType = decltype (t)::value;
-                    using Path = void (*) (const TransferCurve&, const float*, const float*, float*, int);
 
-                    std::vector<std::pair<const char*, Path>> paths {
-                        { "block", [] (const TransferCurve& c, const float* in, const float* g, float* out, int count) { c.applyBlock<curveType> (in, g, out, count); } },
-                        { "base loop", [] (const TransferCurve& c, const float* in, const float* g, float* out, int count) { c.applyLoop<curveType> (in, g, out, count); } },
-                    };
-#if ZAV_FLOATMATH_WIDE_PATHS
-                    if (floatmath::cpuHasAvx2)
-                        paths.push_back ({ "AVX2", transfercurve::applyLoopAvx2<curveType> });
-
-                    if (floatmath::cpuHasAvx512)
-                        paths.push_back ({ "AVX-512", transfercurve::applyLoopAvx512<curveType> });
-#endif
-
-                    for (const auto& [pathName, path] : paths)
+                    for (const auto& [pathName, path] : dsptest::curveBlockPaths<curveType>())
                     {
                         std::vector<float> out ((size_t) n);
                         path (curve, x.data(), gain.data(), out.data(), n);

@@ -37,7 +37,12 @@ namespace reference
             case 2:
             {
                 const float p = amount * 8.0f + 2.0f;
-                return u / floatmath::pow (floatmath::pow (std::abs (u), p) + 1.0f, 1.0f / p);
+                const float powered = floatmath::pow (std::abs (u), p);
+
+                if (std::isinf (powered))
+                    return u < 0.0f ? -1.0f : 1.0f; // the limit, where |u|^p overflows
+
+                return u / floatmath::pow (powered + 1.0f, 1.0f / p);
             }
             case 3:
             {
