@@ -168,7 +168,7 @@ void DistortionEngine::reset()
 
     levelEnvelope = 0.0f;
     averageLevelDb = -50.0f;
-    autoGainFingerprint = -1.0e9f;
+    autoGainEstimateValid = false;
 
     updateAutoGainTarget();
     autoGainSmoothedDb = settings.autoGain ? autoGainTargetDb : 0.0f;

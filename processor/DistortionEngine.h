@@ -37,7 +37,7 @@ public:
         auto-gain values. */
     void publishMeters();
 
-    /** Re-estimates autoGainTargetDb from the settings when their fingerprint changed.
+    /** Re-estimates autoGainTargetDb when a setting it depends on differs from the last estimate's.
         Runs on the caller's thread; allocates nothing. */
     void updateAutoGainTarget();
 
@@ -106,7 +106,8 @@ private:
     float dynamicDb = 0.0f;
     float autoGainSmoothedDb = 0.0f;
     float autoGainTargetDb = 0.0f;
-    float autoGainFingerprint = -1.0e9f;
+    EngineSettings autoGainEstimated; // what autoGainTargetDb was estimated from, where valid
+    bool autoGainEstimateValid = false;
     float inputGainSmoothed = 1.0f;
     float outputGainSmoothed = 1.0f;
     float mixSmoothed = 1.0f;

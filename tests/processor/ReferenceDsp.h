@@ -209,7 +209,7 @@ namespace reference
             autoGainCoef = 1.0f - std::exp (-1.0f / (f * 0.05f));
             smoothCoef = 1.0f - std::exp (-1.0f / (f * 0.02f));
 
-            DistortionEngineInternals (estimator).autoGainFingerprint() = -1.0e9f;
+            DistortionEngineInternals (estimator).forgetAutoGainEstimate();
             const float target = autoGainTarget();
             autoGainDb = settings.autoGain ? target : 0.0f;
             inputGain = dbToGain (settings.inputDb);
