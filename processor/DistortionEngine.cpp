@@ -10,6 +10,16 @@ namespace
 {
     constexpr int ringHeadroom = 8;
 
+    // The chain takes input up to 60 dB over full scale unchanged and limits what lies beyond:
+    // a sample near the float maximum would overflow the filters and leave NaN in their states.
+    constexpr float inputLimit = 1000.0f;
+
+    void limitInput (float* samples, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            samples[i] = std::clamp (samples[i], -inputLimit, inputLimit);
+    }
+
     constexpr float vocalSafeShare = 0.85f;
 
     // Below this rate the 5.5 kHz split would sit at or above Nyquist.
@@ -197,6 +207,11 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
 
     float* const left = channels[0] + start;
     float* const right = (numChannelsToProcess >= 2 ? channels[1] : channels[0]) + start;
+
+    limitInput (left, numSamples);
+
+    if (right != left)
+        limitInput (right, numSamples);
 
     updateAutoGainTarget();
     processInput (left, right, numSamples);
