@@ -208,11 +208,6 @@ void DistortionEngine::process (float* const* channels, int numChannelsToProcess
     float* const left = channels[0] + start;
     float* const right = (numChannelsToProcess >= 2 ? channels[1] : channels[0]) + start;
 
-    limitInput (left, numSamples);
-
-    if (right != left)
-        limitInput (right, numSamples);
-
     updateAutoGainTarget();
     processInput (left, right, numSamples);
     processStages (numSamples);
@@ -229,112 +224,118 @@ float DistortionEngine::filterCeilingHz() const
 
 void DistortionEngine::processInput (float* left, float* right, int n)
 {
-    // Pass 1 at the host rate: the level detector with the dynamic drive, then the input gain,
-    // ring writes and vocal-safe split. The detector runs as four loops over dynamicGain: the
-    // two recursive ones (envelope, long-term average) without library calls, the dB
-    // conversions between them vectorised. The state lives in locals: the buffers written
-    // cannot alias them.
+    // Pass 1 at the host rate, on the input limited in place.
+    limitInput (left, n);
+
+    if (right != left)
+        limitInput (right, n);
+
+    followLevel (left, right, n);
+    splitInput (left, right, n);
+}
+
+void DistortionEngine::followLevel (const float* left, const float* right, int n)
+{
+    // The level detector with the dynamic drive, as four loops over dynamicGain: the two
+    // recursive ones (envelope, long-term average) without library calls, the dB conversions
+    // between them vectorised. The state lives in locals: the buffer written cannot alias them.
+    const float dynamicAmount = juce::jlimit (0.0f, 1.0f, settings.dynamic);
+    float* const dynamic = dynamicGain.data();
+    float envelope = levelEnvelope;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float m = std::abs ((left[i] + right[i]) * 0.5f);
+        envelope += (m - envelope) * (m > envelope ? attackCoef : releaseCoef);
+        dynamic[i] = envelope;
+    }
+
+    levelEnvelope = envelope;
+
+    levelsInDb (dynamic, n);
+
+    float average = averageLevelDb;
+    float dynamicOffsetDb = dynamicDb;
+
+    for (int i = 0; i < n; ++i)
+    {
+        // The average only follows an audible voice, and starts from its first level.
+        const float level = dynamic[i];
+
+        if (level > -50.0f)
+        {
+            if (average < -49.0f)
+                average = level;
+            else
+                average += (level - average) * averageCoef;
+        }
+
+        dynamicOffsetDb = dynamicAmount * 8.0f * juce::jlimit (-1.0f, 1.0f, (level - average) / 10.0f);
+        dynamic[i] = dynamicOffsetDb;
+    }
+
+    averageLevelDb = average;
+    dynamicDb = dynamicOffsetDb;
+
+    gainsFromDb (dynamic, n);
+}
+
+void DistortionEngine::splitInput (const float* left, const float* right, int n)
+{
+    // The input gain, the dry ring and the vocal-safe split into the wet and safe buffers.
     const float inTarget = dbToGain (settings.inputDb);
-    const float nyquistLimit = filterCeilingHz();
-    const double vocalSafeHz = sampleRate > lowestSplitRate ? splitHz : (double) nyquistLimit;
+    const double vocalSafeHz = sampleRate > lowestSplitRate ? splitHz : (double) filterCeilingHz();
     const auto vocalSafeCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (vocalSafeHz, sampleRate), cutDamping);
     const auto preHighPassCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (preHighPassHz, sampleRate), cutDamping);
     const float vsTarget = settings.vocalSafe ? 1.0f : 0.0f;
-    const float dynamicAmount = juce::jlimit (0.0f, 1.0f, settings.dynamic);
-
-    float* const wet[2] = { wetBuffer.getWritePointer (0), wetBuffer.getWritePointer (1) };
-    float* const safe[2] = { safeBuffer.getWritePointer (0), safeBuffer.getWritePointer (1) };
-    float* const dry[2] = { dryDelay[0].data(), dryDelay[1].data() };
-    float* const dynamic = dynamicGain.data();
+    const bool inputGainMoves = ! settled (inputGainSmoothed, inTarget, smoothCoef);
+    const bool vocalSafeMoves = ! settled (vocalSafeSmoothed, vsTarget, smoothCoef);
     const int mask = delayMask;
+    float inputGain = inputGainSmoothed;
+    float vocalSafeAmount = vocalSafeSmoothed;
+    float peak = peakIn;
 
+    // One loop per channel keeps each loop's filter states and coefficients in registers;
+    // the shared smoothers run again, to the same values, in each.
+    for (int c = 0; c < 2; ++c)
     {
-        float envelope = levelEnvelope;
+        const float* const input = c == 0 ? left : right;
+        float* const dryRing = dryDelay[c].data();
+        float* const wet = wetBuffer.getWritePointer (c);
+        float* const safe = safeBuffer.getWritePointer (c);
+        SvfState preHighPass = preHighPassSvf[c];
+        SvfState split = vocalSafeSvf[c];
+        inputGain = inputGainSmoothed;
+        vocalSafeAmount = vocalSafeSmoothed;
 
         for (int i = 0; i < n; ++i)
         {
-            const float m = std::abs ((left[i] + right[i]) * 0.5f);
-            envelope += (m - envelope) * (m > envelope ? attackCoef : releaseCoef);
-            dynamic[i] = envelope;
+            const float v = input[i];
+
+            if (inputGainMoves)
+                inputGain += (inTarget - inputGain) * smoothCoef;
+
+            if (vocalSafeMoves)
+                vocalSafeAmount += (vsTarget - vocalSafeAmount) * smoothCoef;
+
+            peak = std::max (peak, std::abs (v));
+            dryRing[(writePos + i) & mask] = v; // the raw input, before any gain
+
+            const float g = inputGain;
+            const float hp = preHighPass.processHigh (v * g, preHighPassCoefs);
+            const float top = split.processHigh (hp, vocalSafeCoefs);
+            const float band = top * vocalSafeShare * vocalSafeAmount;
+            safe[i] = band / std::max (g, 0.0001f); // back to the level before the input gain
+            wet[i] = hp - band;
         }
 
-        levelEnvelope = envelope;
-
-        levelsInDb (dynamic, n);
-
-        float average = averageLevelDb;
-        float dynamicOffsetDb = dynamicDb;
-
-        for (int i = 0; i < n; ++i)
-        {
-            // The average only follows an audible voice, and starts from its first level.
-            const float level = dynamic[i];
-
-            if (level > -50.0f)
-            {
-                if (average < -49.0f)
-                    average = level;
-                else
-                    average += (level - average) * averageCoef;
-            }
-
-            dynamicOffsetDb = dynamicAmount * 8.0f * juce::jlimit (-1.0f, 1.0f, (level - average) / 10.0f);
-            dynamic[i] = dynamicOffsetDb;
-        }
-
-        averageLevelDb = average;
-        dynamicDb = dynamicOffsetDb;
-
-        gainsFromDb (dynamic, n);
+        preHighPassSvf[c] = preHighPass;
+        vocalSafeSvf[c] = split;
     }
 
-    {
-        const bool inputGainMoves = ! settled (inputGainSmoothed, inTarget, smoothCoef);
-        const bool vocalSafeMoves = ! settled (vocalSafeSmoothed, vsTarget, smoothCoef);
-        float inputGain = inputGainSmoothed;
-        float vocalSafeAmount = vocalSafeSmoothed;
-        float peak = peakIn;
-
-        // One loop per channel keeps each loop's filter states and coefficients in registers;
-        // the shared smoothers run again, to the same values, in each.
-        for (int c = 0; c < 2; ++c)
-        {
-            const float* const input = c == 0 ? left : right;
-            float* const dryRing = dry[c];
-            SvfState preHighPass = preHighPassSvf[c];
-            SvfState split = vocalSafeSvf[c];
-            inputGain = inputGainSmoothed;
-            vocalSafeAmount = vocalSafeSmoothed;
-
-            for (int i = 0; i < n; ++i)
-            {
-                const float v = input[i];
-
-                if (inputGainMoves)
-                    inputGain += (inTarget - inputGain) * smoothCoef;
-
-                if (vocalSafeMoves)
-                    vocalSafeAmount += (vsTarget - vocalSafeAmount) * smoothCoef;
-
-                peak = std::max (peak, std::abs (v));
-                dryRing[(writePos + i) & mask] = v; // the raw input, before any gain
-
-                const float g = inputGain;
-                const float hp = preHighPass.processHigh (v * g, preHighPassCoefs);
-                const float top = split.processHigh (hp, vocalSafeCoefs);
-                const float band = top * vocalSafeShare * vocalSafeAmount;
-                safe[c][i] = band / std::max (g, 0.0001f); // back to the level before the input gain
-                wet[c][i] = hp - band;
-            }
-
-            preHighPassSvf[c] = preHighPass;
-            vocalSafeSvf[c] = split;
-        }
-
-        inputGainSmoothed = inputGain;
-        vocalSafeSmoothed = vocalSafeAmount;
-        peakIn = peak;
-    }
+    inputGainSmoothed = inputGain;
+    vocalSafeSmoothed = vocalSafeAmount;
+    peakIn = peak;
 }
 
 void DistortionEngine::processStages (int n)
@@ -403,106 +404,112 @@ void DistortionEngine::processStages (int n)
 
 void DistortionEngine::processOutput (float* left, float* right, int n, bool mono)
 {
+    // Pass 2 at the host rate.
+    rampAutoGain (n);
+    mixOutput (left, right, n, mono);
+}
+
+void DistortionEngine::rampAutoGain (int n)
+{
+    // The smoothed auto gain and, where it is on, its linear gain for every sample in
+    // autoGainLinear: one conversion when the smoothing has settled (it then stays), else a
+    // vectorised loop.
+    const float target = autoGainTargetDb;
+    float* const autoGain = autoGainLinear.data();
+    float db = autoGainSmoothedDb;
+    const bool autoGainSettled = settled (db, target, autoGainCoef);
+
+    if (! settings.autoGain)
+    {
+        std::fill (autoGain, autoGain + n, 1.0f);
+
+        for (int i = 0; i < n && ! autoGainSettled; ++i)
+            db += (target - db) * autoGainCoef;
+    }
+    else if (autoGainSettled)
+    {
+        std::fill (autoGain, autoGain + n, dbToGain (db));
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            db += (target - db) * autoGainCoef;
+            autoGain[i] = db;
+        }
+
+        gainsFromDb (autoGain, n);
+    }
+
+    autoGainSmoothedDb = db;
+}
+
+void DistortionEngine::mixOutput (float* left, float* right, int n, bool mono)
+{
+    // The auto gain, the clean band back in, the cut filters, dry/wet and the output gain.
     const float outTarget = dbToGain (settings.outputDb);
     const float nyquistLimit = filterCeilingHz();
     const float lowCutHz = std::min (juce::jlimit (20.0f, 2000.0f, settings.lowCutHz), nyquistLimit);
     const float highCutHz = std::min (settings.highCutHz < 1000.0f ? 1000.0f : settings.highCutHz, nyquistLimit);
     const auto lowCutCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (lowCutHz, sampleRate), cutDamping);
     const auto highCutCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (highCutHz, sampleRate), cutDamping);
-    const float* const wet[2] = { wetBuffer.getReadPointer (0), wetBuffer.getReadPointer (1) };
-    const float* const safe[2] = { safeBuffer.getReadPointer (0), safeBuffer.getReadPointer (1) };
-    const float* const dry[2] = { dryDelay[0].data(), dryDelay[1].data() };
+    const float mixTarget = settings.mix;
+    const bool mixMoves = ! settled (mixSmoothed, mixTarget, smoothCoef);
+    const bool outputGainMoves = ! settled (outputGainSmoothed, outTarget, smoothCoef);
+    const float* const autoGain = autoGainLinear.data();
     const int mask = delayMask;
+    float mix = mixSmoothed;
+    float outputGain = outputGainSmoothed;
+    float peak = peakOut;
 
-    // Pass 2: auto gain, clean band, cut filters, dry/wet and output gain.
+    // One loop per channel, as in pass 1; in mono the second adds its half to the first's.
+    for (int c = 0; c < 2; ++c)
     {
-        float* const safeRing[2] = { safeDelay[0].data(), safeDelay[1].data() };
-        const float mixTarget = settings.mix;
-        const bool autoGainOn = settings.autoGain;
-        const float autoGainTarget = autoGainTargetDb;
-        float mix = mixSmoothed;
-        float outputGain = outputGainSmoothed;
-        float autoGainDbNow = autoGainSmoothedDb;
-        float peak = peakOut;
+        float* const output = c == 0 ? left : right;
+        float* const ring = safeDelay[c].data();
+        const float* const dryRing = dryDelay[c].data();
+        const float* const wet = wetBuffer.getReadPointer (c);
+        const float* const safe = safeBuffer.getReadPointer (c);
+        SvfState lowCut = lowCutSvf[c];
+        SvfState highCut = highCutSvf[c];
+        mix = mixSmoothed;
+        outputGain = outputGainSmoothed;
 
-        // The smoothed auto gain and, where it is on, its linear gain for every sample: one
-        // conversion when the smoothing has settled (it then stays), else a vectorised loop.
-        float* const autoGain = autoGainLinear.data();
-        const bool autoGainSettled = settled (autoGainDbNow, autoGainTarget, autoGainCoef);
-
-        if (! autoGainOn)
+        for (int i = 0; i < n; ++i)
         {
-            std::fill (autoGain, autoGain + n, 1.0f);
+            if (mixMoves)
+                mix += (mixTarget - mix) * smoothCoef;
 
-            for (int i = 0; i < n && ! autoGainSettled; ++i)
-                autoGainDbNow += (autoGainTarget - autoGainDbNow) * autoGainCoef;
-        }
-        else if (autoGainSettled)
-        {
-            std::fill (autoGain, autoGain + n, dbToGain (autoGainDbNow));
-        }
-        else
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                autoGainDbNow += (autoGainTarget - autoGainDbNow) * autoGainCoef;
-                autoGain[i] = autoGainDbNow;
-            }
+            if (outputGainMoves)
+                outputGain += (outTarget - outputGain) * smoothCoef;
 
-            gainsFromDb (autoGain, n);
-        }
+            const int w = (writePos + i) & mask;
+            const int rd = (writePos + i - latencySamples) & mask;
+            ring[w] = safe[i];
 
-        const bool mixMoves = ! settled (mix, mixTarget, smoothCoef);
-        const bool outputGainMoves = ! settled (outputGain, outTarget, smoothCoef);
+            // Auto gain acts on the distorted path only; the clean band joins after it.
+            const float wv = autoGain[i] * wet[i] + ring[rd];
+            const float cut = highCut.processLow (lowCut.processHigh (wv, lowCutCoefs), highCutCoefs);
+            const float d = dryRing[rd];
+            const float out = (d + (cut - d) * mix) * outputGain;
 
-        // One loop per channel, as in pass 1; in mono the second adds its half to the first's.
-        for (int c = 0; c < 2; ++c)
-        {
-            float* const output = c == 0 ? left : right;
-            float* const ring = safeRing[c];
-            const float* const dryRing = dry[c];
-            SvfState lowCut = lowCutSvf[c];
-            SvfState highCut = highCutSvf[c];
-            mix = mixSmoothed;
-            outputGain = outputGainSmoothed;
+            if (! mono)
+                output[i] = out;
+            else if (c == 0)
+                left[i] = out;
+            else
+                left[i] = (left[i] + out) * 0.5f;
 
-            for (int i = 0; i < n; ++i)
-            {
-                if (mixMoves)
-                    mix += (mixTarget - mix) * smoothCoef;
-
-                if (outputGainMoves)
-                    outputGain += (outTarget - outputGain) * smoothCoef;
-
-                const int w = (writePos + i) & mask;
-                const int rd = (writePos + i - latencySamples) & mask;
-                ring[w] = safe[c][i];
-
-                // Auto gain acts on the distorted path only; the clean band joins after it.
-                const float wv = autoGain[i] * wet[c][i] + ring[rd];
-                const float cut = highCut.processLow (lowCut.processHigh (wv, lowCutCoefs), highCutCoefs);
-                const float d = dryRing[rd];
-                const float out = (d + (cut - d) * mix) * outputGain;
-
-                if (! mono)
-                    output[i] = out;
-                else if (c == 0)
-                    left[i] = out;
-                else
-                    left[i] = (left[i] + out) * 0.5f;
-
-                peak = std::max (peak, std::abs (out));
-            }
-
-            lowCutSvf[c] = lowCut;
-            highCutSvf[c] = highCut;
+            peak = std::max (peak, std::abs (out));
         }
 
-        mixSmoothed = mix;
-        outputGainSmoothed = outputGain;
-        autoGainSmoothedDb = autoGainDbNow;
-        peakOut = peak;
+        lowCutSvf[c] = lowCut;
+        highCutSvf[c] = highCut;
     }
+
+    mixSmoothed = mix;
+    outputGainSmoothed = outputGain;
+    peakOut = peak;
 }
 
 void DistortionEngine::publishMeters()

@@ -64,9 +64,14 @@ public:
 
 private:
     // The passes of process over one chunk of at most maxBlock samples; right is left in mono.
-    void processInput (float* left, float* right, int n);             // detector, input gain, rings, vocal-safe split
+    void processInput (float* left, float* right, int n);             // input limit, followLevel, splitInput
     void processStages (int n);                                       // up, both stages, down
-    void processOutput (float* left, float* right, int n, bool mono); // auto gain, cuts, mix, output gain
+    void processOutput (float* left, float* right, int n, bool mono); // rampAutoGain, then mixOutput
+
+    void followLevel (const float* left, const float* right, int n); // detector: dynamicGain
+    void splitInput (const float* left, const float* right, int n);  // input gain, dry ring, vocal-safe split
+    void rampAutoGain (int n);                                       // smoothed auto gain: autoGainLinear
+    void mixOutput (float* left, float* right, int n, bool mono);    // clean band, cuts, mix, output gain
     float filterCeilingHz() const;
 
     // The tests' one view of the private state.
