@@ -291,48 +291,45 @@ void DistortionEngine::splitInput (const float* left, const float* right, int n)
     const bool inputGainMoves = ! settled (inputGainSmoothed, inTarget, smoothCoef);
     const bool vocalSafeMoves = ! settled (vocalSafeSmoothed, vsTarget, smoothCoef);
     const int mask = delayMask;
+    float* const dryLeft = dryDelay[0].data();
+    float* const dryRight = dryDelay[1].data();
+    float* const wet[2] = { wetBuffer.getWritePointer (0), wetBuffer.getWritePointer (1) };
+    float* const safe[2] = { safeBuffer.getWritePointer (0), safeBuffer.getWritePointer (1) };
+    SvfStatePair preHighPass (preHighPassSvf[0], preHighPassSvf[1]);
+    SvfStatePair split (vocalSafeSvf[0], vocalSafeSvf[1]);
     float inputGain = inputGainSmoothed;
     float vocalSafeAmount = vocalSafeSmoothed;
     float peak = peakIn;
 
-    // One loop per channel keeps each loop's filter states and coefficients in registers;
-    // the shared smoothers run again, to the same values, in each.
-    for (int c = 0; c < 2; ++c)
+    // Both channels side by side; the states live in locals, which the buffers cannot alias.
+    for (int i = 0; i < n; ++i)
     {
-        const float* const input = c == 0 ? left : right;
-        float* const dryRing = dryDelay[c].data();
-        float* const wet = wetBuffer.getWritePointer (c);
-        float* const safe = safeBuffer.getWritePointer (c);
-        SvfState preHighPass = preHighPassSvf[c];
-        SvfState split = vocalSafeSvf[c];
-        inputGain = inputGainSmoothed;
-        vocalSafeAmount = vocalSafeSmoothed;
+        if (inputGainMoves)
+            inputGain += (inTarget - inputGain) * smoothCoef;
 
-        for (int i = 0; i < n; ++i)
+        if (vocalSafeMoves)
+            vocalSafeAmount += (vsTarget - vocalSafeAmount) * smoothCoef;
+
+        peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
+        dryLeft[(writePos + i) & mask] = left[i]; // the raw input, before any gain
+        dryRight[(writePos + i) & mask] = right[i];
+
+        const float g = inputGain;
+        const FloatPair hp = preHighPass.processHigh (FloatPair { left[i], right[i] } * g, preHighPassCoefs);
+        const FloatPair top = split.processHigh (hp, vocalSafeCoefs);
+        const FloatPair band = top * vocalSafeShare * vocalSafeAmount;
+        const FloatPair restored = band / std::max (g, 0.0001f); // back to the level before the input gain
+        const FloatPair distorted = hp - band;
+
+        for (int c = 0; c < 2; ++c)
         {
-            const float v = input[i];
-
-            if (inputGainMoves)
-                inputGain += (inTarget - inputGain) * smoothCoef;
-
-            if (vocalSafeMoves)
-                vocalSafeAmount += (vsTarget - vocalSafeAmount) * smoothCoef;
-
-            peak = std::max (peak, std::abs (v));
-            dryRing[(writePos + i) & mask] = v; // the raw input, before any gain
-
-            const float g = inputGain;
-            const float hp = preHighPass.processHigh (v * g, preHighPassCoefs);
-            const float top = split.processHigh (hp, vocalSafeCoefs);
-            const float band = top * vocalSafeShare * vocalSafeAmount;
-            safe[i] = band / std::max (g, 0.0001f); // back to the level before the input gain
-            wet[i] = hp - band;
+            safe[c][i] = restored[c];
+            wet[c][i] = distorted[c];
         }
-
-        preHighPassSvf[c] = preHighPass;
-        vocalSafeSvf[c] = split;
     }
 
+    preHighPass.storeTo (preHighPassSvf[0], preHighPassSvf[1]);
+    split.storeTo (vocalSafeSvf[0], vocalSafeSvf[1]);
     inputGainSmoothed = inputGain;
     vocalSafeSmoothed = vocalSafeAmount;
     peakIn = peak;
@@ -458,55 +455,51 @@ void DistortionEngine::mixOutput (float* left, float* right, int n, bool mono)
     const bool outputGainMoves = ! settled (outputGainSmoothed, outTarget, smoothCoef);
     const float* const autoGain = autoGainLinear.data();
     const int mask = delayMask;
+    float* const ring[2] = { safeDelay[0].data(), safeDelay[1].data() };
+    const float* const dry[2] = { dryDelay[0].data(), dryDelay[1].data() };
+    const float* const wet[2] = { wetBuffer.getReadPointer (0), wetBuffer.getReadPointer (1) };
+    const float* const safe[2] = { safeBuffer.getReadPointer (0), safeBuffer.getReadPointer (1) };
+    SvfStatePair lowCut (lowCutSvf[0], lowCutSvf[1]);
+    SvfStatePair highCut (highCutSvf[0], highCutSvf[1]);
     float mix = mixSmoothed;
     float outputGain = outputGainSmoothed;
     float peak = peakOut;
 
-    // One loop per channel, as in pass 1; in mono the second adds its half to the first's.
-    for (int c = 0; c < 2; ++c)
+    // Both channels side by side, as in pass 1; in mono their average goes to the one channel.
+    for (int i = 0; i < n; ++i)
     {
-        float* const output = c == 0 ? left : right;
-        float* const ring = safeDelay[c].data();
-        const float* const dryRing = dryDelay[c].data();
-        const float* const wet = wetBuffer.getReadPointer (c);
-        const float* const safe = safeBuffer.getReadPointer (c);
-        SvfState lowCut = lowCutSvf[c];
-        SvfState highCut = highCutSvf[c];
-        mix = mixSmoothed;
-        outputGain = outputGainSmoothed;
+        if (mixMoves)
+            mix += (mixTarget - mix) * smoothCoef;
 
-        for (int i = 0; i < n; ++i)
+        if (outputGainMoves)
+            outputGain += (outTarget - outputGain) * smoothCoef;
+
+        const int w = (writePos + i) & mask;
+        const int rd = (writePos + i - latencySamples) & mask;
+        ring[0][w] = safe[0][i];
+        ring[1][w] = safe[1][i];
+
+        // Auto gain acts on the distorted path only; the clean band joins after it.
+        const FloatPair wv = autoGain[i] * FloatPair { wet[0][i], wet[1][i] } + FloatPair { ring[0][rd], ring[1][rd] };
+        const FloatPair cut = highCut.processLow (lowCut.processHigh (wv, lowCutCoefs), highCutCoefs);
+        const FloatPair d { dry[0][rd], dry[1][rd] };
+        const FloatPair out = (d + (cut - d) * mix) * outputGain;
+
+        if (mono)
         {
-            if (mixMoves)
-                mix += (mixTarget - mix) * smoothCoef;
-
-            if (outputGainMoves)
-                outputGain += (outTarget - outputGain) * smoothCoef;
-
-            const int w = (writePos + i) & mask;
-            const int rd = (writePos + i - latencySamples) & mask;
-            ring[w] = safe[i];
-
-            // Auto gain acts on the distorted path only; the clean band joins after it.
-            const float wv = autoGain[i] * wet[i] + ring[rd];
-            const float cut = highCut.processLow (lowCut.processHigh (wv, lowCutCoefs), highCutCoefs);
-            const float d = dryRing[rd];
-            const float out = (d + (cut - d) * mix) * outputGain;
-
-            if (! mono)
-                output[i] = out;
-            else if (c == 0)
-                left[i] = out;
-            else
-                left[i] = (left[i] + out) * 0.5f;
-
-            peak = std::max (peak, std::abs (out));
+            left[i] = (out[0] + out[1]) * 0.5f;
+        }
+        else
+        {
+            left[i] = out[0];
+            right[i] = out[1];
         }
 
-        lowCutSvf[c] = lowCut;
-        highCutSvf[c] = highCut;
+        peak = std::max ({ peak, std::abs (out[0]), std::abs (out[1]) });
     }
 
+    lowCut.storeTo (lowCutSvf[0], lowCutSvf[1]);
+    highCut.storeTo (highCutSvf[0], highCutSvf[1]);
     mixSmoothed = mix;
     outputGainSmoothed = outputGain;
     peakOut = peak;
