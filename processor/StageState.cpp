@@ -19,6 +19,25 @@ namespace
     constexpr float mixFadeStep = 0.0005f;
     constexpr float silentMix = 0.0001f;
     constexpr float gateStep = 0.002f;
+
+    // The recursive steps below run on one channel (float) or on both side by side (FloatPair),
+    // with the same operations.
+
+    /** A one-pole low-pass step: the state moves towards x by coef, and is returned. */
+    template <typename Sample, typename Coef>
+    inline Sample onePole (Sample& state, Sample x, Coef coef)
+    {
+        state += (x - state) * coef;
+        return state;
+    }
+
+    /** The FUZZ gate's envelope step for the input's level: quick up, slow down. */
+    template <typename Sample>
+    inline Sample followLevel (Sample& envelope, Sample level, Sample attack, Sample release)
+    {
+        envelope += (level - envelope) * (level > envelope ? attack : release);
+        return envelope;
+    }
 } // namespace
 
 /** Everything a sample needs that depends only on the settings and the rate. */
@@ -114,10 +133,16 @@ inline bool StageState::advanceFade (const StageSettings& s)
     return mixSmoothed < silentMix && ! s.on;
 }
 
+template <typename Sample>
+inline Sample StageState::radioBand (Sample x, Sample& ic1, Sample& ic2, const Coefficients& c)
+{
+    const auto out = svfStep (x, ic1, ic2, c.radioBand);
+    return out.band * c.radioBand.k * 1.6f; // unity gain at the centre, times 1.6
+}
+
 inline float StageState::radioInput (float x, const Coefficients& c)
 {
-    const auto out = svfStep (x, radioIc1, radioIc2, c.radioBand);
-    return out.band * c.radioBand.k * 1.6f; // unity gain at the centre, times 1.6
+    return radioBand (x, radioIc1, radioIc2, c);
 }
 
 inline bool StageState::fadeSettled (const StageSettings& s) const
@@ -138,47 +163,49 @@ inline float StageState::curveSample (float x, float gain, const Coefficients& c
 inline float StageState::followGate (float x)
 {
     // The gate listens to the stage input, not to the shaped signal.
-    const float level = std::abs (x);
-    gateEnvelope += (level - gateEnvelope) * (level > gateEnvelope ? gateAttackCoef : gateReleaseCoef);
-    return gateEnvelope;
+    return followLevel (gateEnvelope, std::abs (x), gateAttackCoef, gateReleaseCoef);
 }
 
 inline float StageState::moveGate (float target)
 {
-    gateGain += (target - gateGain) * gateStep;
-    return gateGain;
+    return onePole (gateGain, target, gateStep);
+}
+
+inline float StageState::hold (float y, const Coefficients& c)
+{
+    if (++holdCounter >= c.holdLength)
+    {
+        holdCounter = 0;
+        heldSample = std::round (c.crushSteps * y) / c.crushSteps;
+    }
+
+    return heldSample;
+}
+
+template <DistortionType type, typename Sample>
+inline Sample StageState::filterHeld (Sample x, Sample y, Sample gate, Sample mix, Sample dcCoefs, Sample toneCoefs, Sample& tapeState,
+                                      Sample& dcState, Sample& toneState, const Coefficients& c)
+{
+    if constexpr (type == tape)
+        y = onePole (tapeState, y, c.tapeCoef);
+
+    if constexpr (type == fuzz)
+        y *= gate;
+
+    const Sample hp = y - onePole (dcState, y, dcCoefs);
+    const Sample low = onePole (toneState, hp, toneCoefs);
+    const Sample wet = c.lowGain * low + c.highGain * (hp - low);
+
+    return x + (wet - x) * mix;
 }
 
 template <DistortionType type>
 inline float StageState::filterSample (float x, float y, float gate, const Coefficients& c)
 {
     if constexpr (type == crush)
-    {
-        if (++holdCounter >= c.holdLength)
-        {
-            holdCounter = 0;
-            heldSample = std::round (c.crushSteps * y) / c.crushSteps;
-        }
+        y = hold (y, c);
 
-        y = heldSample;
-    }
-
-    if constexpr (type == tape)
-    {
-        tapeLow += (y - tapeLow) * c.tapeCoef;
-        y = tapeLow;
-    }
-
-    if constexpr (type == fuzz)
-        y *= gate;
-
-    dcLow += (y - dcLow) * dcCoef;
-    const float hp = y - dcLow;
-
-    toneLow += (hp - toneLow) * toneCoef;
-    const float wet = c.lowGain * toneLow + c.highGain * (hp - toneLow);
-
-    return x + (wet - x) * mixSmoothed;
+    return filterHeld<type> (x, y, gate, mixSmoothed, dcCoef, toneCoef, tapeLow, dcLow, toneLow, c);
 }
 
 template <DistortionType type>
@@ -220,13 +247,27 @@ template <DistortionType type>
 void StageState::processOnPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
                                 const StageSettings& s, float driveGain, const float* dynamicGain)
 {
-    // Local copies keep the states and settings in registers. Per run of samples: the gains,
-    // then each channel's curve as one vectorised loop (after RADIO's band-pass, which is
-    // recursive), FUZZ's gate, then the recursive filters of both channels side by side. The same
+    // Local copies keep the states and settings in registers, and the recursive states run both
+    // channels side by side. Per run of samples: the gains, RADIO's band-pass, then each
+    // channel's curve as one vectorised loop, FUZZ's gate, then the recursive filters. The same
     // operations per sample as processSample, in an order that lets independent work overlap.
     StageState l = left, r = right;
     const StageSettings settings = s;
     const Coefficients c (settings, left.rate);
+    const auto both = [] (float leftValue, float rightValue) { return FloatPair { leftValue, rightValue }; };
+    const FloatPair dcCoefs = both (l.dcCoef, r.dcCoef);
+    const FloatPair toneCoefs = both (l.toneCoef, r.toneCoef);
+    const FloatPair gateAttack = both (l.gateAttackCoef, r.gateAttackCoef);
+    const FloatPair gateRelease = both (l.gateReleaseCoef, r.gateReleaseCoef);
+    FloatPair dcLow = both (l.dcLow, r.dcLow);
+    FloatPair toneLow = both (l.toneLow, r.toneLow);
+    FloatPair tapeLow = both (l.tapeLow, r.tapeLow);
+    FloatPair gateEnvelope = both (l.gateEnvelope, r.gateEnvelope);
+    FloatPair gateGain = both (l.gateGain, r.gateGain);
+    FloatPair radioIc1 = both (l.radioIc1, r.radioIc1);
+    FloatPair radioIc2 = both (l.radioIc2, r.radioIc2);
+    FloatPair mix = both (l.mixSmoothed, r.mixSmoothed);
+
     constexpr int runLength = 128;
     float gain[runLength], inputL[runLength], inputR[runLength], curveL[runLength], curveR[runLength], gateL[runLength], gateR[runLength];
 
@@ -246,8 +287,9 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
         {
             for (int k = 0; k < count; ++k)
             {
-                inputL[k] = l.radioInput (xl[k], c);
-                inputR[k] = r.radioInput (xr[k], c);
+                const FloatPair band = radioBand (both (xl[k], xr[k]), radioIc1, radioIc2, c);
+                inputL[k] = band[0];
+                inputR[k] = band[1];
             }
 
             shaperL = inputL;
@@ -263,8 +305,9 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
             // own, the division between them vectorised.
             for (int k = 0; k < count; ++k)
             {
-                gateL[k] = l.followGate (xl[k]);
-                gateR[k] = r.followGate (xr[k]);
+                const FloatPair envelope = followLevel (gateEnvelope, both (std::abs (xl[k]), std::abs (xr[k])), gateAttack, gateRelease);
+                gateL[k] = envelope[0];
+                gateR[k] = envelope[1];
             }
 
             for (int k = 0; k < count; ++k)
@@ -275,8 +318,9 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
 
             for (int k = 0; k < count; ++k)
             {
-                gateL[k] = l.moveGate (gateL[k]);
-                gateR[k] = r.moveGate (gateR[k]);
+                const FloatPair g = onePole (gateGain, both (gateL[k], gateR[k]), gateStep);
+                gateL[k] = g[0];
+                gateR[k] = g[1];
             }
         }
 
@@ -289,11 +333,27 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
             {
                 l.advanceFade (settings); // never silent while on
                 r.advanceFade (settings);
+                mix = both (l.mixSmoothed, r.mixSmoothed);
             }
 
-            xl[k] = l.filterSample<type> (xl[k], curveL[k], type == fuzz ? gateL[k] : 1.0f, c);
-            xr[k] = r.filterSample<type> (xr[k], curveR[k], type == fuzz ? gateR[k] : 1.0f, c);
+            const FloatPair y = type == crush ? both (l.hold (curveL[k], c), r.hold (curveR[k], c)) : both (curveL[k], curveR[k]);
+            const FloatPair gate = type == fuzz ? both (gateL[k], gateR[k]) : both (1.0f, 1.0f);
+            const FloatPair out = filterHeld<type> (both (xl[k], xr[k]), y, gate, mix, dcCoefs, toneCoefs, tapeLow, dcLow, toneLow, c);
+            xl[k] = out[0];
+            xr[k] = out[1];
         }
+    }
+
+    for (auto* state : { &l, &r })
+    {
+        const int lane = state == &l ? 0 : 1;
+        state->dcLow = dcLow[lane];
+        state->toneLow = toneLow[lane];
+        state->tapeLow = tapeLow[lane];
+        state->gateEnvelope = gateEnvelope[lane];
+        state->gateGain = gateGain[lane];
+        state->radioIc1 = radioIc1[lane];
+        state->radioIc2 = radioIc2[lane];
     }
 
     left = l;

@@ -55,6 +55,10 @@ private:
     /** True when a step of the fade would leave it where it is, as it then stays. */
     bool fadeSettled (const StageSettings& s) const;
 
+    /** RADIO's band-pass on the given states: the curve's input for stage input x. */
+    template <typename Sample>
+    static Sample radioBand (Sample x, Sample& ic1, Sample& ic2, const Coefficients& c);
+
     /** RADIO's band-pass: the curve's input for stage input x. */
     float radioInput (float x, const Coefficients& c);
 
@@ -67,6 +71,15 @@ private:
 
     /** FUZZ's gate gain step towards target; returns the gain. */
     float moveGate (float target);
+
+    /** CRUSH's hold and quantisation of the curve's output. */
+    float hold (float curveOutput, const Coefficients& c);
+
+    /** Steps after the hold on the given states, the gate's gain and the fade given: TAPE
+        low-pass, the gate, DC blocker, tone and blend. */
+    template <DistortionType type, typename Sample>
+    static Sample filterHeld (Sample x, Sample y, Sample gate, Sample mix, Sample dcCoefs, Sample toneCoefs, Sample& tapeState,
+                              Sample& dcState, Sample& toneState, const Coefficients& c);
 
     /** Steps after the curve, the gate's gain given: hold, TAPE low-pass, the gate, DC blocker,
         tone and blend. */
