@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -38,6 +39,28 @@ namespace
     bool settled (float value, float target, float coef)
     {
         return value + (target - value) * coef == value;
+    }
+
+    /** Calls fn with two std::bool_constant for the two flags: a loop compiled for each case
+        then carries no test for a smoother that has settled, and keeps its values in registers. */
+    template <typename Fn>
+    void withMoving (bool first, bool second, Fn&& fn)
+    {
+        if (first)
+        {
+            if (second)
+                fn (std::true_type {}, std::true_type {});
+            else
+                fn (std::true_type {}, std::false_type {});
+        }
+        else if (second)
+        {
+            fn (std::false_type {}, std::true_type {});
+        }
+        else
+        {
+            fn (std::false_type {}, std::false_type {});
+        }
     }
 
     // The detector's conversions over a chunk, in place: vectorised loops, compiled also for
@@ -297,36 +320,39 @@ void DistortionEngine::splitInput (const float* left, const float* right, int n)
     float* const safe[2] = { safeBuffer.getWritePointer (0), safeBuffer.getWritePointer (1) };
     SvfStatePair preHighPass (preHighPassSvf[0], preHighPassSvf[1]);
     SvfStatePair split (vocalSafeSvf[0], vocalSafeSvf[1]);
+    const float coef = smoothCoef;
     float inputGain = inputGainSmoothed;
     float vocalSafeAmount = vocalSafeSmoothed;
     float peak = peakIn;
 
     // Both channels side by side; the states live in locals, which the buffers cannot alias.
-    for (int i = 0; i < n; ++i)
-    {
-        if (inputGainMoves)
-            inputGain += (inTarget - inputGain) * smoothCoef;
-
-        if (vocalSafeMoves)
-            vocalSafeAmount += (vsTarget - vocalSafeAmount) * smoothCoef;
-
-        peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
-        dryLeft[(writePos + i) & mask] = left[i]; // the raw input, before any gain
-        dryRight[(writePos + i) & mask] = right[i];
-
-        const float g = inputGain;
-        const FloatPair hp = preHighPass.processHigh (FloatPair { left[i], right[i] } * g, preHighPassCoefs);
-        const FloatPair top = split.processHigh (hp, vocalSafeCoefs);
-        const FloatPair band = top * vocalSafeShare * vocalSafeAmount;
-        const FloatPair restored = band / std::max (g, 0.0001f); // back to the level before the input gain
-        const FloatPair distorted = hp - band;
-
-        for (int c = 0; c < 2; ++c)
+    withMoving (inputGainMoves, vocalSafeMoves, [&] (auto gainMoves, auto amountMoves) {
+        for (int i = 0; i < n; ++i)
         {
-            safe[c][i] = restored[c];
-            wet[c][i] = distorted[c];
+            if constexpr (gainMoves)
+                inputGain += (inTarget - inputGain) * coef;
+
+            if constexpr (amountMoves)
+                vocalSafeAmount += (vsTarget - vocalSafeAmount) * coef;
+
+            peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
+            dryLeft[(writePos + i) & mask] = left[i]; // the raw input, before any gain
+            dryRight[(writePos + i) & mask] = right[i];
+
+            const float g = inputGain;
+            const FloatPair hp = preHighPass.processHigh (FloatPair { left[i], right[i] } * g, preHighPassCoefs);
+            const FloatPair top = split.processHigh (hp, vocalSafeCoefs);
+            const FloatPair band = top * vocalSafeShare * vocalSafeAmount;
+            const FloatPair restored = band / std::max (g, 0.0001f); // back to the level before the input gain
+            const FloatPair distorted = hp - band;
+
+            for (int c = 0; c < 2; ++c)
+            {
+                safe[c][i] = restored[c];
+                wet[c][i] = distorted[c];
+            }
         }
-    }
+    });
 
     preHighPass.storeTo (preHighPassSvf[0], preHighPassSvf[1]);
     split.storeTo (vocalSafeSvf[0], vocalSafeSvf[1]);
@@ -461,42 +487,46 @@ void DistortionEngine::mixOutput (float* left, float* right, int n, bool mono)
     const float* const safe[2] = { safeBuffer.getReadPointer (0), safeBuffer.getReadPointer (1) };
     SvfStatePair lowCut (lowCutSvf[0], lowCutSvf[1]);
     SvfStatePair highCut (highCutSvf[0], highCutSvf[1]);
+    const float coef = smoothCoef;
+    const int latency = latencySamples;
     float mix = mixSmoothed;
     float outputGain = outputGainSmoothed;
     float peak = peakOut;
 
     // Both channels side by side, as in pass 1; in mono their average goes to the one channel.
-    for (int i = 0; i < n; ++i)
-    {
-        if (mixMoves)
-            mix += (mixTarget - mix) * smoothCoef;
-
-        if (outputGainMoves)
-            outputGain += (outTarget - outputGain) * smoothCoef;
-
-        const int w = (writePos + i) & mask;
-        const int rd = (writePos + i - latencySamples) & mask;
-        ring[0][w] = safe[0][i];
-        ring[1][w] = safe[1][i];
-
-        // Auto gain acts on the distorted path only; the clean band joins after it.
-        const FloatPair wv = autoGain[i] * FloatPair { wet[0][i], wet[1][i] } + FloatPair { ring[0][rd], ring[1][rd] };
-        const FloatPair cut = highCut.processLow (lowCut.processHigh (wv, lowCutCoefs), highCutCoefs);
-        const FloatPair d { dry[0][rd], dry[1][rd] };
-        const FloatPair out = (d + (cut - d) * mix) * outputGain;
-
-        if (mono)
+    withMoving (mixMoves, outputGainMoves, [&] (auto mixMoving, auto gainMoving) {
+        for (int i = 0; i < n; ++i)
         {
-            left[i] = (out[0] + out[1]) * 0.5f;
-        }
-        else
-        {
-            left[i] = out[0];
-            right[i] = out[1];
-        }
+            if constexpr (mixMoving)
+                mix += (mixTarget - mix) * coef;
 
-        peak = std::max ({ peak, std::abs (out[0]), std::abs (out[1]) });
-    }
+            if constexpr (gainMoving)
+                outputGain += (outTarget - outputGain) * coef;
+
+            const int w = (writePos + i) & mask;
+            const int rd = (writePos + i - latency) & mask;
+            ring[0][w] = safe[0][i];
+            ring[1][w] = safe[1][i];
+
+            // Auto gain acts on the distorted path only; the clean band joins after it.
+            const FloatPair wv = autoGain[i] * FloatPair { wet[0][i], wet[1][i] } + FloatPair { ring[0][rd], ring[1][rd] };
+            const FloatPair cut = highCut.processLow (lowCut.processHigh (wv, lowCutCoefs), highCutCoefs);
+            const FloatPair d { dry[0][rd], dry[1][rd] };
+            const FloatPair out = (d + (cut - d) * mix) * outputGain;
+
+            if (mono)
+            {
+                left[i] = (out[0] + out[1]) * 0.5f;
+            }
+            else
+            {
+                left[i] = out[0];
+                right[i] = out[1];
+            }
+
+            peak = std::max ({ peak, std::abs (out[0]), std::abs (out[1]) });
+        }
+    });
 
     lowCut.storeTo (lowCutSvf[0], lowCutSvf[1]);
     highCut.storeTo (highCutSvf[0], highCutSvf[1]);

@@ -116,27 +116,33 @@ namespace floatmath
             return twoToThe (shifted) * p;
         }
 
-        /** log2 of a float x > 0 (subnormals included), relative error below 2^-34; -1e300 for 0,
-            1e300 for infinity, NaN for NaN and x < 0. The special cases are chosen on the bits, so
-            that the one path below stays free of branches.
+        /** log2 of a float x > 0 held exactly by the double d (subnormals included), relative error
+            below 2^-34; -1e300 for 0, 1e300 for infinity, NaN for NaN and x < 0. The float is
+            taken apart as the double, where subnormals are normal, so that a loop over doubles
+            needs no conversions between float and double lanes; the special cases are chosen by
+            selects, on the one path.
             x = 2^k m with m in [sqrt 0.5, sqrt 2); ln m = 2 atanh s with s = (m - 1) / (m + 1). */
-        inline double log2OfFloat (float x) noexcept
+        inline double log2OfFloatValue (double d) noexcept
         {
-            const std::uint32_t raw = bitsOf (x);
-            // Subnormals (and zero) are scaled by 2^24 first, which is exact.
-            const bool subnormal = (raw & 0x7f800000u) == 0;
-            const std::uint32_t bits = bitsOf (x * (subnormal ? 16777216.0f : 1.0f)) & 0x7fffffffu;
+            constexpr std::uint64_t exponentOne = 0x3ff0000000000000ull;
+            constexpr std::uint64_t mantissaMask = 0x000fffffffffffffull;
+            constexpr double sqrtTwoAsFloat = 1.41421353816986083984375; // sqrt 2 rounded to float
+            constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-            const bool zero = bits == 0;
-            const bool infinite = raw == 0x7f800000u;
-            const bool invalid = raw > 0x7f800000u && raw != 0x80000000u; // NaN, or below 0
+            const std::uint64_t bits = bitsOf (d);
+            const bool zero = d == 0.0;
+            const bool infinite = d == std::numeric_limits<double>::infinity();
+            const bool invalid = ! (d >= 0.0); // NaN, or below 0
 
-            // The mantissa in [1, 2), halved above sqrt 2 (0x3fb504f3).
-            const std::uint32_t mantissaBits = invalid ? 0x7fc00000u : ((bits & 0x007fffffu) | 0x3f800000u);
-            const bool high = mantissaBits > 0x3fb504f3u && ! invalid;
-            const int exponent = (int) (bits >> 23) - 127 + (high ? 1 : 0) - (subnormal ? 24 : 0);
-            const double k = zero ? -1.0e300 : (infinite ? 1.0e300 : (double) exponent);
-            const double m = (double) floatOf (mantissaBits) * (high ? 0.5 : 1.0);
+            // The mantissa in [1, 2), halved above sqrt 2; 1 for 0 and infinity.
+            const double mantissa = doubleOf ((bits & mantissaMask) | exponentOne);
+            const bool high = mantissa > sqrtTwoAsFloat;
+            const double m = invalid ? nan : mantissa * (high ? 0.5 : 1.0);
+
+            // The biased exponent (+1 above sqrt 2) as a double, exactly: it is below 2^51.
+            const std::uint64_t biased = ((bits >> 52) & 0x7ffu) + (high ? 1u : 0u);
+            const double exponent = (doubleOf (bitsOf (roundingShift) + biased) - roundingShift) - 1023.0;
+            const double k = zero ? -1.0e300 : (infinite ? 1.0e300 : exponent);
 
             // |s| <= 0.1716: the atanh series to s^11 leaves a remainder below 2^-34 x s.
             const double s = (m - 1.0) / (m + 1.0);
@@ -150,6 +156,23 @@ namespace floatmath
 
             constexpr double twoOverLn2 = 2.88539008177792681472;
             return k + s * p * twoOverLn2;
+        }
+
+        /** log2 of a float x > 0; as log2OfFloatValue. */
+        inline double log2OfFloat (float x) noexcept
+        {
+            return log2OfFloatValue ((double) x);
+        }
+
+        /** x^y before its rounding to float, for a float x >= 0 held exactly by the double x and
+            a finite float y. */
+        inline double powOfFloatValue (double x, double y) noexcept
+        {
+            // 0 and infinity have logarithms of -1e300 and 1e300: the power then runs out of the
+            // float range by the sign of y, and y = 0 gives 1.
+            const double t = y * log2OfFloatValue (x);
+            const double limited = t < -200.0 ? -200.0 : (t > 200.0 ? 200.0 : t);
+            return exp2Limited (limited);
         }
 
     } // namespace detail
@@ -168,11 +191,7 @@ namespace floatmath
     /** x^y for x >= 0 (0, subnormals and infinity included) and finite y; NaN for x < 0 or NaN. */
     inline float pow (float x, float y) noexcept
     {
-        // 0 and infinity have logarithms of -1e300 and 1e300: the power then runs out of the
-        // float range by the sign of y, and y = 0 gives 1.
-        const double t = (double) y * detail::log2OfFloat (x);
-        const double limited = t < -200.0 ? -200.0 : (t > 200.0 ? 200.0 : t);
-        return (float) detail::exp2Limited (limited);
+        return (float) detail::powOfFloatValue ((double) x, (double) y);
     }
 
     /** log10 (x) for x >= 0 (subnormals and infinity included); NaN for x < 0 or NaN. */

@@ -27,11 +27,12 @@ struct TransferCurve
 
     static constexpr float halfPi = 1.5707964f;
 
-    /** TRANSISTOR's u / (|u|^p + 1)^(1/p) from u and |u|^p. Where the power overflows, the
-        quotient would fall to 0: the curve's limit there is the sign of u. */
-    static float transistor (float u, float powered, float root) noexcept
+    /** TRANSISTOR's u / (|u|^p + 1)^(1/p) from u, |u|^p and the divisor (|u|^p + 1)^(1/p).
+        Where the power overflows, the quotient would fall to 0: the curve's limit there is the
+        sign of u. */
+    static float transistor (float u, float powered, float divisor) noexcept
     {
-        const float quotient = u / floatmath::pow (powered + 1.0f, root);
+        const float quotient = u / divisor;
         return powered == std::numeric_limits<float>::infinity() ? (u < 0.0f ? -1.0f : 1.0f) : quotient;
     }
 
@@ -81,7 +82,8 @@ struct TransferCurve
         }
         else if constexpr (type == DistortionType::transistor)
         {
-            return transistor (u, floatmath::pow (std::abs (u), transistorPower), transistorRoot);
+            const float powered = floatmath::pow (std::abs (u), transistorPower);
+            return transistor (u, powered, floatmath::pow (powered + 1.0f, transistorRoot));
         }
         else if constexpr (type == DistortionType::fuzz)
         {
@@ -113,24 +115,56 @@ struct TransferCurve
     template <DistortionType type>
     void applyBlock (const float* x, const float* gain, float* out, int n) const noexcept;
 
-    /** applyBlock in the base instruction set. */
-    template <DistortionType type>
-    void applyLoop (const float* x, const float* gain, float* out, int n) const noexcept
+    /** TRANSISTOR over a block: its two powers in runs of doubles, in loops that each hold
+        only doubles or only floats, so that the compiler vectorises each without converting
+        lanes between the two widths inside the long chains of the powers. */
+    forcedinline void transistorLoop (const float* x, const float* gain, float* out, int n) const noexcept
     {
-        const TransferCurve c = *this; // a local copy: out cannot alias it
+        constexpr int runLength = 64;
+        const auto power = (double) transistorPower;
+        const auto root = (double) transistorRoot;
+        double wide[runLength];
 
+        for (int begin = 0; begin < n; begin += runLength)
+        {
+            const int count = std::min (runLength, n - begin);
+            const float* const xs = x + begin;
+            const float* const gs = gain + begin;
+            float* const powered = out + begin;
+
+            for (int i = 0; i < count; ++i)
+                wide[i] = (double) std::abs (xs[i] * gs[i]);
+
+            for (int i = 0; i < count; ++i)
+                wide[i] = floatmath::detail::powOfFloatValue (wide[i], power);
+
+            for (int i = 0; i < count; ++i)
+            {
+                powered[i] = (float) wide[i];
+                wide[i] = (double) (powered[i] + 1.0f);
+            }
+
+            for (int i = 0; i < count; ++i)
+                wide[i] = floatmath::detail::powOfFloatValue (wide[i], root);
+
+            for (int i = 0; i < count; ++i)
+                powered[i] = transistor (xs[i] * gs[i], powered[i], (float) wide[i]);
+        }
+    }
+
+    /** applyBlock in the base instruction set; always inlined, so that the copies for the wider
+        instruction sets below compile it for theirs. */
+    template <DistortionType type>
+    forcedinline void applyLoop (const float* x, const float* gain, float* out, int n) const noexcept
+    {
         if constexpr (type == DistortionType::transistor)
         {
-            // TRANSISTOR's two powers in two passes: the compiler vectorises each pass, not
-            // the two nested in one loop.
-            for (int i = 0; i < n; ++i)
-                out[i] = floatmath::pow (std::abs (x[i] * gain[i]), c.transistorPower);
-
-            for (int i = 0; i < n; ++i)
-                out[i] = transistor (x[i] * gain[i], out[i], c.transistorRoot);
+            transistorLoop (x, gain, out, n);
         }
         else
         {
+            const TransferCurve c = *this; // a local copy: out cannot alias it
+
             for (int i = 0; i < n; ++i)
                 out[i] = c.apply<type> (x[i], gain[i]);
         }

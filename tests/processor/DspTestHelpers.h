@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -81,25 +82,36 @@ namespace dsptest
         }
     };
 
-    using CurvePath = void (*) (const TransferCurve&, const float* x, const float* gain, float* out, int n);
-
-    /** Every compilation of a curve's block loop that this processor can run: the dispatching
-        block, the base loop and, where the processor has them, the AVX2 and AVX-512 copies. */
+    /** The outputs of every compilation of a curve's block loop that this processor can run,
+        named: the dispatching block, the base loop and, where the processor has them, the AVX2
+        and AVX-512 copies. */
     template <DistortionType type>
-    std::vector<std::pair<const char*, CurvePath>> curveBlockPaths()
+    std::vector<std::pair<std::string, std::vector<float>>> curveBlockOutputs (const TransferCurve& curve, const std::vector<float>& x,
+                                                                               const std::vector<float>& gain)
     {
-        std::vector<std::pair<const char*, CurvePath>> paths {
-            { "block", [] (const TransferCurve& c, const float* x, const float* g, float* out, int n) { c.applyBlock<type> (x, g, out, n); } },
-            { "base loop", [] (const TransferCurve& c, const float* x, const float* g, float* out, int n) { c.applyLoop<type> (x, g, out, n); } },
+        using Loop = void (*) (const TransferCurve&, const float*, const float*, float*, int);
+
+        std::vector<std::pair<std::string, Loop>> loops {
+            { "block", [] (const TransferCurve& c, const float* in, const float* g, float* out, int n) { c.applyBlock<type> (in, g, out, n); } },
+            { "base loop", [] (const TransferCurve& c, const float* in, const float* g, float* out, int n) { c.applyLoop<type> (in, g, out, n); } },
         };
 #if ZAV_FLOATMATH_WIDE_PATHS
         if (floatmath::cpuHasAvx2)
-            paths.push_back ({ "AVX2", transfercurve::applyLoopAvx2<type> });
+            loops.push_back ({ "AVX2", transfercurve::applyLoopAvx2<type> });
 
         if (floatmath::cpuHasAvx512)
-            paths.push_back ({ "AVX-512", transfercurve::applyLoopAvx512<type> });
+            loops.push_back ({ "AVX-512", transfercurve::applyLoopAvx512<type> });
 #endif
-        return paths;
+        std::vector<std::pair<std::string, std::vector<float>>> outputs;
+
+        for (const auto& [name, loop] : loops)
+        {
+            std::vector<float> out (x.size());
+            loop (curve, x.data(), gain.data(), out.data(), (int) x.size());
+            outputs.push_back ({ name, out });
+        }
+
+        return outputs;
     }
 
     /** An engine prepared with the given settings. */

@@ -203,11 +203,8 @@ TEST (FloatMath, CurveBlocksGiveTheBitsOfThePerSampleCurve)
                 withDistortionType (type, [&] (auto t) {
                     constexpr auto curveType = decltype (t)::value;
 
-                    for (const auto& [pathName, path] : dsptest::curveBlockPaths<curveType>())
+                    for (const auto& [pathName, out] : dsptest::curveBlockOutputs<curveType> (curve, x, gain))
                     {
-                        std::vector<float> out ((size_t) n);
-                        path (curve, x.data(), gain.data(), out.data(), n);
-
                         for (int i = 0; i < n; ++i)
                         {
                             const float expected = curve.apply<curveType> (x[(size_t) i], drive);

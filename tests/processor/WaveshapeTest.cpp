@@ -190,11 +190,8 @@ TEST (Waveshape, TransistorGivesItsLimitWhereThePowerOverflows)
         const std::vector<float> unitGain ((size_t) n, 1.0f);
         const auto curve = TransferCurve::forType ((int) DistortionType::transistor, amount);
 
-        for (const auto& [pathName, path] : dsptest::curveBlockPaths<DistortionType::transistor>())
+        for (const auto& [pathName, out] : dsptest::curveBlockOutputs<DistortionType::transistor> (curve, inputs, unitGain))
         {
-            std::vector<float> out ((size_t) n);
-            path (curve, inputs.data(), unitGain.data(), out.data(), n);
-
             for (int i = 0; i < n; ++i)
             {
                 const float u = inputs[(size_t) i];
