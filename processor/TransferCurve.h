@@ -73,7 +73,7 @@ struct TransferCurve
 
         if constexpr (type == DistortionType::tube)
         {
-            const float t = floatmath::tanh (u);
+            const float t = floatmath::tanh (tanhArgument<type> (u));
             return tubeEven * t * t + t;
         }
         else if constexpr (type == DistortionType::tape)
@@ -92,7 +92,7 @@ struct TransferCurve
         }
         else if constexpr (type == DistortionType::rectify)
         {
-            return floatmath::tanh (std::abs (u) * rectifyFold + rectifyLinear * u);
+            return floatmath::tanh (tanhArgument<type> (u));
         }
         else if constexpr (type == DistortionType::fold)
         {
@@ -104,9 +104,26 @@ struct TransferCurve
         }
         else // RADIO and every other value
         {
-            return floatmath::tanh (u * 1.5f);
+            return floatmath::tanh (tanhArgument<type> (u));
         }
     }
+
+    /** What the curves built on tanh take the tanh of, for u = x x gain. */
+    template <DistortionType type>
+    float tanhArgument (float u) const noexcept
+    {
+        if constexpr (type == DistortionType::tube)
+            return u;
+        else if constexpr (type == DistortionType::rectify)
+            return std::abs (u) * rectifyFold + rectifyLinear * u;
+        else
+            return u * 1.5f;
+    }
+
+    /** True for the curves built on tanh: TUBE, RECTIFY, RADIO and every other value. */
+    template <DistortionType type>
+    static constexpr bool usesTanh = type == DistortionType::tube || type == DistortionType::rectify || type == DistortionType::radio
+                                     || type == otherType;
 
     /** out[i] = apply<type> (x[i], gain[i]) for i in 0 .. n; out must not overlap x or gain.
         Every curve but FOLD's is free of calls and branches, so the compiler vectorises the
@@ -115,12 +132,10 @@ struct TransferCurve
     template <DistortionType type>
     void applyBlock (const float* x, const float* gain, float* out, int n) const noexcept;
 
-    /** TRANSISTOR over a block: its two powers in runs of doubles, in loops that each hold
-        only doubles or only floats, so that the compiler vectorises each without converting
-        lanes between the two widths inside the long chains of the powers. */
+    /** TRANSISTOR over a block: its two powers in runs of doubles (powBlock). */
     forcedinline void transistorLoop (const float* x, const float* gain, float* out, int n) const noexcept
     {
-        constexpr int runLength = 64;
+        constexpr int runLength = floatmath::blockRunLength;
         const auto power = (double) transistorPower;
         const auto root = (double) transistorRoot;
         double wide[runLength];
@@ -135,8 +150,7 @@ struct TransferCurve
             for (int i = 0; i < count; ++i)
                 wide[i] = (double) std::abs (xs[i] * gs[i]);
 
-            for (int i = 0; i < count; ++i)
-                wide[i] = floatmath::detail::powOfFloatValue (wide[i], power);
+            floatmath::powBlock (wide, power, wide, count);
 
             for (int i = 0; i < count; ++i)
             {
@@ -144,8 +158,7 @@ struct TransferCurve
                 wide[i] = (double) (powered[i] + 1.0f);
             }
 
-            for (int i = 0; i < count; ++i)
-                wide[i] = floatmath::detail::powOfFloatValue (wide[i], root);
+            floatmath::powBlock (wide, root, wide, count);
 
             for (int i = 0; i < count; ++i)
                 powered[i] = transistor (xs[i] * gs[i], powered[i], (float) wide[i]);
@@ -153,18 +166,40 @@ struct TransferCurve
     }
 
     /** applyBlock in the base instruction set; always inlined, so that the copies for the wider
-        instruction sets below compile it for theirs. */
+        instruction sets below compile it for theirs. The curves built on tanh, atan and powers
+        take them over the whole block (FloatMath.h's block forms), the others sample by sample. */
     template <DistortionType type>
     forcedinline void applyLoop (const float* x, const float* gain, float* out, int n) const noexcept
     {
+        const TransferCurve c = *this; // a local copy: out cannot alias it
+
         if constexpr (type == DistortionType::transistor)
         {
-            transistorLoop (x, gain, out, n);
+            c.transistorLoop (x, gain, out, n);
+        }
+        else if constexpr (usesTanh<type>)
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = c.tanhArgument<type> (x[i] * gain[i]);
+
+            floatmath::tanhBlock (out, out, n);
+
+            if constexpr (type == DistortionType::tube)
+                for (int i = 0; i < n; ++i)
+                    out[i] = c.tubeEven * out[i] * out[i] + out[i];
+        }
+        else if constexpr (type == DistortionType::tape)
+        {
+            for (int i = 0; i < n; ++i)
+                out[i] = c.tapeSlope * (x[i] * gain[i]);
+
+            floatmath::atanBlock (out, out, n);
+
+            for (int i = 0; i < n; ++i)
+                out[i] = out[i] * 0.6366f;
         }
         else
         {
-            const TransferCurve c = *this; // a local copy: out cannot alias it
-
             for (int i = 0; i < n; ++i)
                 out[i] = c.apply<type> (x[i], gain[i]);
         }
