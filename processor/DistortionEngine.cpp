@@ -330,10 +330,10 @@ void DistortionEngine::splitInput (const float* left, const float* right, int n)
         for (int i = 0; i < n; ++i)
         {
             if constexpr (gainMoves)
-                inputGain += (inTarget - inputGain) * coef;
+                onePole (inputGain, inTarget, coef);
 
             if constexpr (amountMoves)
-                vocalSafeAmount += (vsTarget - vocalSafeAmount) * coef;
+                onePole (vocalSafeAmount, vsTarget, coef);
 
             peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
             dryLeft[(writePos + i) & mask] = left[i]; // the raw input, before any gain
@@ -498,10 +498,10 @@ void DistortionEngine::mixOutput (float* left, float* right, int n, bool mono)
         for (int i = 0; i < n; ++i)
         {
             if constexpr (mixMoving)
-                mix += (mixTarget - mix) * coef;
+                onePole (mix, mixTarget, coef);
 
             if constexpr (gainMoving)
-                outputGain += (outTarget - outputGain) * coef;
+                onePole (outputGain, outTarget, coef);
 
             const int w = (writePos + i) & mask;
             const int rd = (writePos + i - latency) & mask;

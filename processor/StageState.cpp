@@ -23,14 +23,6 @@ namespace
     // The recursive steps below run on one channel (float) or on both side by side (FloatPair),
     // with the same operations.
 
-    /** A one-pole low-pass step: the state moves towards x by coef, and is returned. */
-    template <typename Sample, typename Coef>
-    inline Sample onePole (Sample& state, Sample x, Coef coef)
-    {
-        state += (x - state) * coef;
-        return state;
-    }
-
     /** The FUZZ gate's envelope step for the input's level: quick up, slow down. */
     template <typename Sample>
     inline Sample followLevel (Sample& envelope, Sample level, Sample attack, Sample release)

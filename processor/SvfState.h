@@ -29,6 +29,15 @@ struct SvfCoefficients
     }
 };
 
+/** A one-pole low-pass step, for a float or a FloatPair: the state moves towards x by coef,
+    and is returned. */
+template <typename Sample, typename Coef>
+inline Sample onePole (Sample& state, Sample x, Coef coef) noexcept
+{
+    state += (x - state) * coef;
+    return state;
+}
+
 /** A left and a right sample side by side in one vector register: each operation acts on both
     as it would on each alone, so the two channels' filters run as one chain of operations. */
 using FloatPair = float __attribute__ ((vector_size (8)));
