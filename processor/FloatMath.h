@@ -6,19 +6,21 @@
 #include <cstring>
 #include <limits>
 
-/** Single-precision tanh, pow, log10 and atan for the signal path, each evaluated in double
-    precision and rounded once to float, so that every result lies within one unit in the last
-    place of the true value (the tests measure the bound).
-
-    They are written without calls and without branches, only selects, so that the compiler
-    vectorises a loop over them; a scalar call gives the same bits as the vectorised loop.
-    No FP state is touched: under flush-to-zero they flush as any float arithmetic would. */
+// The block forms are inlined into the loops compiled for the wider instruction sets.
 #if defined(__GNUC__) || defined(__clang__)
     #define ZAV_ALWAYS_INLINE inline __attribute__ ((always_inline))
 #else
     #define ZAV_ALWAYS_INLINE inline
 #endif
 
+/** Single-precision tanh, pow, log10 and atan for the signal path, each evaluated in double
+    precision and rounded once to float, so that every result lies within one unit in the last
+    place of the true value (the tests measure the bound).
+
+    They are written without calls and without branches, only selects, so that the compiler
+    vectorises a loop over them; a scalar call gives the same bits as the vectorised loop and as
+    the block forms, which run the same steps.
+    No FP state is touched: under flush-to-zero they flush as any float arithmetic would. */
 namespace floatmath
 {
     namespace detail

@@ -164,6 +164,50 @@ TEST (FloatMath, Edges)
     EXPECT_TRUE (std::signbit (floatmath::tanh (-0.0f)));
 }
 
+// The block forms run each function's steps as loops of their own: every sample must come out
+// with the scalar function's bits, over all magnitudes, the edges and blocks of any length.
+TEST (FloatMath, BlockFormsGiveTheBitsOfTheScalarFunctions)
+{
+    std::vector<float> x;
+
+    for (const float v : positiveFloats (16381))
+    {
+        x.push_back (v);
+        x.push_back (-v);
+    }
+
+    for (const float v : { 0.0f, -0.0f, infinity, -infinity, largest, smallestSubnormal, std::numeric_limits<float>::quiet_NaN() })
+        x.push_back (v);
+
+    const auto sameBits = [] (float a, float b) { return std::memcmp (&a, &b, sizeof (a)) == 0 || (std::isnan (a) && std::isnan (b)); };
+
+    for (const int n : { (int) x.size(), 1, 63, 64, 65, 200 })
+    {
+        std::vector<float> out ((size_t) n);
+
+        floatmath::tanhBlock (x.data(), out.data(), n);
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE (sameBits (out[(size_t) i], floatmath::tanh (x[(size_t) i]))) << "tanh " << std::hexfloat << x[(size_t) i];
+
+        floatmath::atanBlock (x.data(), out.data(), n);
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE (sameBits (out[(size_t) i], floatmath::atan (x[(size_t) i]))) << "atan " << std::hexfloat << x[(size_t) i];
+
+        // The powers take magnitudes, as doubles that hold them exactly.
+        for (const float y : { 2.0f, 7.77f, 10.0f, 0.5f, 0.1f, -2.1f, 0.0f })
+        {
+            std::vector<double> wide ((size_t) n);
+            for (int i = 0; i < n; ++i)
+                wide[(size_t) i] = (double) std::abs (x[(size_t) i]);
+
+            floatmath::powBlock (wide.data(), (double) y, wide.data(), n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_TRUE (sameBits ((float) wide[(size_t) i], floatmath::pow (std::abs (x[(size_t) i]), y)))
+                    << "pow " << std::hexfloat << x[(size_t) i] << " ^ " << y;
+        }
+    }
+}
+
 namespace
 {
     /** Inputs that reach every branch of the curves' selects, and the edges. */
