@@ -316,7 +316,7 @@ namespace floatmath
     // runs as a loop of its own over a short run: every loop then has a short chain of
     // operations, and the processor overlaps many samples where one loop of the whole function
     // would wait on each sample's chain.
-    inline constexpr int blockRunLength = 64;
+    inline constexpr int blockRunLength = 128;
 
     /** out[i] = tanh (x[i]) for i in 0 .. n; out may be x. */
     ZAV_ALWAYS_INLINE void tanhBlock (const float* x, float* out, int n) noexcept
