@@ -259,29 +259,26 @@ void DistortionEngine::processInput (float* left, float* right, int n)
 
 void DistortionEngine::followLevel (const float* left, const float* right, int n)
 {
-    // The level detector with the dynamic drive, as four loops over dynamicGain: the two
-    // recursive ones (envelope, long-term average) without library calls, the dB conversions
-    // between them vectorised. The state lives in locals: the buffer written cannot alias them.
+    // The level detector with the dynamic drive over dynamicGain, in runs: the envelope, its
+    // level in dB (vectorised), the long-term average with the drive offset, the offset as a
+    // gain (vectorised). The two recursive steps (envelope, average) share one loop, a run
+    // apart, so that their chains overlap. The state lives in locals: the buffer written cannot
+    // alias them.
+    constexpr int runLength = 64;
     const float dynamicAmount = juce::jlimit (0.0f, 1.0f, settings.dynamic);
+    const float attack = attackCoef, release = releaseCoef, averaging = averageCoef;
     float* const dynamic = dynamicGain.data();
     float envelope = levelEnvelope;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float m = std::abs ((left[i] + right[i]) * 0.5f);
-        envelope += (m - envelope) * (m > envelope ? attackCoef : releaseCoef);
-        dynamic[i] = envelope;
-    }
-
-    levelEnvelope = envelope;
-
-    levelsInDb (dynamic, n);
-
     float average = averageLevelDb;
     float dynamicOffsetDb = dynamicDb;
 
-    for (int i = 0; i < n; ++i)
-    {
+    const auto followEnvelope = [&] (int i) {
+        const float m = std::abs ((left[i] + right[i]) * 0.5f);
+        envelope += (m - envelope) * (m > envelope ? attack : release);
+        dynamic[i] = envelope;
+    };
+
+    const auto followAverage = [&] (int i) {
         // The average only follows an audible voice, and starts from its first level.
         const float level = dynamic[i];
 
@@ -290,13 +287,41 @@ void DistortionEngine::followLevel (const float* left, const float* right, int n
             if (average < -49.0f)
                 average = level;
             else
-                average += (level - average) * averageCoef;
+                average += (level - average) * averaging;
         }
 
         dynamicOffsetDb = dynamicAmount * 8.0f * juce::jlimit (-1.0f, 1.0f, (level - average) / 10.0f);
         dynamic[i] = dynamicOffsetDb;
+    };
+
+    const int firstCount = std::min (runLength, n);
+
+    for (int i = 0; i < firstCount; ++i)
+        followEnvelope (i);
+
+    levelsInDb (dynamic, firstCount);
+
+    for (int begin = 0; begin < n; begin += runLength)
+    {
+        const int count = std::min (runLength, n - begin);
+        const int next = begin + runLength;
+        const int nextCount = std::max (0, std::min (runLength, n - next));
+        const int both = std::min (count, nextCount);
+
+        for (int k = 0; k < both; ++k)
+        {
+            followAverage (begin + k);
+            followEnvelope (next + k);
+        }
+
+        for (int k = both; k < count; ++k)
+            followAverage (begin + k);
+
+        if (nextCount > 0)
+            levelsInDb (dynamic + next, nextCount);
     }
 
+    levelEnvelope = envelope;
     averageLevelDb = average;
     dynamicDb = dynamicOffsetDb;
 
