@@ -17,10 +17,11 @@
 // processBlock at 48 kHz, stereo, 512-sample blocks, against the bare 4x oversampler round trip
 // on the same block (the floor). Prints each case as a real-time factor (counter "rtf": audio
 // seconds per CPU second) and, at the end, a table of real-time factors and ratios to the floor,
-// from the fastest repetition of each case and from its fastest block (for the automation case,
+// from the median repetition of each case and from its fastest block (for the automation case,
 // its fastest cycle of blocks), and the cost of automation over the same settings held still.
-// On a shared machine, run for example
-//   ZavVornBenchmarks --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
+// Run for example
+//   ZavVornBenchmarks --benchmark_repetitions=3
+// and on a shared machine add --benchmark_enable_random_interleaving=true.
 
 namespace
 {
@@ -252,51 +253,50 @@ namespace
             ConsoleReporter::ReportRuns (runs);
 
             for (const auto& run : runs)
-            {
-                if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                    continue;
-
-                const double seconds = run.cpu_accumulated_time / (double) run.iterations;
-                const auto found = fastest.find (run.run_name.function_name);
-
-                if (found == fastest.end())
-                    fastest[run.run_name.function_name] = seconds;
-                else
-                    found->second = std::min (found->second, seconds);
-            }
+                if (run.run_type == Run::RT_Iteration && ! run.error_occurred)
+                    repetitions[run.run_name.function_name].push_back (run.cpu_accumulated_time / (double) run.iterations);
         }
 
         void Finalize() override
         {
             ConsoleReporter::Finalize();
-            const auto floor = fastest.find (floorName);
+            std::map<std::string, double> median;
 
-            if (floor == fastest.end())
+            for (auto& [name, seconds] : repetitions)
+            {
+                std::sort (seconds.begin(), seconds.end());
+                const auto middle = seconds.size() / 2;
+                median[name] = seconds.size() % 2 == 1 ? seconds[middle] : 0.5 * (seconds[middle - 1] + seconds[middle]);
+            }
+
+            const auto floor = median.find (floorName);
+
+            if (floor == median.end())
                 return;
 
-            // Ratios from the fastest repetition, and from the fastest block (or cycle of blocks).
+            // Ratios from the median repetition, and from the fastest block (or cycle of blocks).
             const auto floorBlock = fastestCycles[floorName].best;
             std::printf ("\n%-34s %12s %12s %14s\n", "case", "real-time x", "x floor", "x floor, block");
 
             for (const auto& name : caseNames)
             {
-                const auto found = fastest.find (name);
+                const auto found = median.find (name);
 
-                if (found != fastest.end())
+                if (found != median.end())
                     std::printf ("%-34s %12.1f %12.2f %14.2f\n", name.c_str(), blockSeconds / found->second, found->second / floor->second,
                                  fastestCycles[name].best / floorBlock);
             }
 
-            const auto held = fastest.find (heldName);
-            const auto moving = fastest.find (movingName);
+            const auto held = median.find (heldName);
+            const auto moving = median.find (movingName);
 
-            if (held != fastest.end() && moving != fastest.end())
+            if (held != median.end() && moving != median.end())
                 std::printf ("\n%-34s %12s %12.3f %14.3f\n", "automation over held", "", moving->second / held->second,
                              fastestCycles[movingName].best / fastestCycles[heldName].best);
         }
 
     private:
-        std::map<std::string, double> fastest;
+        std::map<std::string, std::vector<double>> repetitions; // CPU seconds per block, one per repetition
     };
 } // namespace
 

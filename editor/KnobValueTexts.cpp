@@ -1,6 +1,6 @@
 #include "KnobValueTexts.h"
 
-#include "processor/EngineSettings.h"
+#include "processor/StageArithmetic.h"
 #include "processor/ValueTexts.h"
 
 // The knob and host texts of percentages, tones and gains are the same, so the editor reuses the
@@ -17,7 +17,7 @@ juce::String formatSignedInt (float value)
 
 juce::String formatDriveDb (float drivePercent)
 {
-    const float db = (drivePercent * driveSpanDb) * 0.01f;
+    const float db = stagearithmetic::driveDbOfPercent (drivePercent);
     return "+" + juce::String ((double) db, 1) + " dB";
 }
 

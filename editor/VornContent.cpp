@@ -2,6 +2,7 @@
 
 #include "KnobValueTexts.h"
 #include "platform/DesktopOpener.h"
+#include "processor/StageArithmetic.h"
 #include "processor/ValueTexts.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ namespace
 
     int clampType (int type)
     {
-        return juce::jlimit (0, numDistortionTypes - 1, type);
+        return stagearithmetic::clampedType (type);
     }
 } // namespace
 

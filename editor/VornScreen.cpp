@@ -1,8 +1,8 @@
 #include "VornScreen.h"
 
 #include "KnobValueTexts.h"
-#include "processor/DbToGain.h"
 #include "processor/ParameterLayout.h"
+#include "processor/StageArithmetic.h"
 #include "ui-kit/Palette.h"
 #include "ui-kit/SharedGfx.h"
 
@@ -71,7 +71,7 @@ namespace
 
     juce::String typeName (int type)
     {
-        return typeNames[(size_t) juce::jlimit (0, numDistortionTypes - 1, type)];
+        return typeNames[(size_t) stagearithmetic::clampedType (type)];
     }
 
     juce::String chainTitle (const EngineSettings& settings)
@@ -461,12 +461,12 @@ void VornScreen::drawTransferCurve (juce::Graphics& g, juce::Rectangle<float> pl
 
     // The static shaper only: no filters, gate, hold or tone. Out-of-range settings are
     // limited so the curve always matches the name in the title and stays finite.
-    const int type = juce::jlimit (0, numDistortionTypes - 1, s.type);
+    const int type = stagearithmetic::clampedType (s.type);
     const float drive = limited (s.drive, 0.0f, 1.0f);
     const float shape = limited (s.shape, 0.0f, 1.0f);
     const float mix = limited (s.mix, 0.0f, 1.0f);
-    const float gain = dbToGain (driveSpanDb * drive);
-    const float crushSteps = std::exp2 (15.0f - drive * 13.0f);
+    const float gain = stagearithmetic::driveGain (drive);
+    const float crushSteps = stagearithmetic::crushSteps (drive);
 
     juce::Path curve;
 

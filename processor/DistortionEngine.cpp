@@ -1,14 +1,25 @@
 #include "DistortionEngine.h"
 
-#include "ParameterLayout.h"
+#include "StageArithmetic.h"
 #include "TransferCurve.h"
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
     constexpr int ringHeadroom = 8;
+
+    // The chain takes input up to 60 dB over full scale unchanged and limits what lies beyond:
+    // a sample near the float maximum would overflow the filters and leave NaN in their states.
+    constexpr float inputLimit = 1000.0f;
+
+    void limitInput (float* samples, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            samples[i] = std::clamp (samples[i], -inputLimit, inputLimit);
+    }
 
     constexpr float vocalSafeShare = 0.85f;
 
@@ -28,6 +39,28 @@ namespace
     bool settled (float value, float target, float coef)
     {
         return value + (target - value) * coef == value;
+    }
+
+    /** Calls fn with two std::bool_constant for the two flags: a loop compiled for each case
+        then carries no test for a smoother that has settled, and keeps its values in registers. */
+    template <typename Fn>
+    void withMoving (bool first, bool second, Fn&& fn)
+    {
+        if (first)
+        {
+            if (second)
+                fn (std::true_type {}, std::true_type {});
+            else
+                fn (std::true_type {}, std::false_type {});
+        }
+        else if (second)
+        {
+            fn (std::false_type {}, std::true_type {});
+        }
+        else
+        {
+            fn (std::false_type {}, std::false_type {});
+        }
     }
 
     // The detector's conversions over a chunk, in place: vectorised loops, compiled also for
@@ -168,7 +201,7 @@ void DistortionEngine::reset()
 
     levelEnvelope = 0.0f;
     averageLevelDb = -50.0f;
-    autoGainFingerprint = -1.0e9f;
+    autoGainEstimateValid = false;
 
     updateAutoGainTarget();
     autoGainSmoothedDb = settings.autoGain ? autoGainTargetDb : 0.0f;
@@ -214,118 +247,149 @@ float DistortionEngine::filterCeilingHz() const
 
 void DistortionEngine::processInput (float* left, float* right, int n)
 {
-    // Pass 1 at the host rate: the level detector with the dynamic drive, then the input gain,
-    // ring writes and vocal-safe split. The detector runs as four loops over dynamicGain: the
-    // two recursive ones (envelope, long-term average) without library calls, the dB
-    // conversions between them vectorised. The state lives in locals: the buffers written
-    // cannot alias them.
+    // Pass 1 at the host rate, on the input limited in place.
+    limitInput (left, n);
+
+    if (right != left)
+        limitInput (right, n);
+
+    followLevel (left, right, n);
+    splitInput (left, right, n);
+}
+
+void DistortionEngine::followLevel (const float* left, const float* right, int n)
+{
+    // The level detector with the dynamic drive over dynamicGain, in runs: the envelope, its
+    // level in dB (vectorised), the long-term average with the drive offset, the offset as a
+    // gain (vectorised). The two recursive steps (envelope, average) share one loop, a run
+    // apart, so that their chains overlap. The state lives in locals: the buffer written cannot
+    // alias them.
+    constexpr int runLength = 64;
+    const float dynamicAmount = juce::jlimit (0.0f, 1.0f, settings.dynamic);
+    const float attack = attackCoef, release = releaseCoef, averaging = averageCoef;
+    float* const dynamic = dynamicGain.data();
+    float envelope = levelEnvelope;
+    float average = averageLevelDb;
+    float dynamicOffsetDb = dynamicDb;
+
+    const auto followEnvelope = [&] (int i) {
+        const float m = std::abs ((left[i] + right[i]) * 0.5f);
+        envelope += (m - envelope) * (m > envelope ? attack : release);
+        dynamic[i] = envelope;
+    };
+
+    const auto followAverage = [&] (int i) {
+        // The average only follows an audible voice, and starts from its first level.
+        const float level = dynamic[i];
+
+        if (level > -50.0f)
+        {
+            if (average < -49.0f)
+                average = level;
+            else
+                average += (level - average) * averaging;
+        }
+
+        dynamicOffsetDb = dynamicAmount * 8.0f * juce::jlimit (-1.0f, 1.0f, (level - average) / 10.0f);
+        dynamic[i] = dynamicOffsetDb;
+    };
+
+    const int firstCount = std::min (runLength, n);
+
+    for (int i = 0; i < firstCount; ++i)
+        followEnvelope (i);
+
+    levelsInDb (dynamic, firstCount);
+
+    for (int begin = 0; begin < n; begin += runLength)
+    {
+        const int count = std::min (runLength, n - begin);
+        const int next = begin + runLength;
+        const int nextCount = std::max (0, std::min (runLength, n - next));
+        const int both = std::min (count, nextCount);
+
+        for (int k = 0; k < both; ++k)
+        {
+            followAverage (begin + k);
+            followEnvelope (next + k);
+        }
+
+        for (int k = both; k < count; ++k)
+            followAverage (begin + k);
+
+        if (nextCount > 0)
+            levelsInDb (dynamic + next, nextCount);
+    }
+
+    levelEnvelope = envelope;
+    averageLevelDb = average;
+    dynamicDb = dynamicOffsetDb;
+
+    gainsFromDb (dynamic, n);
+}
+
+void DistortionEngine::splitInput (const float* left, const float* right, int n)
+{
+    // The input gain, the dry ring and the vocal-safe split into the wet and safe buffers.
     const float inTarget = dbToGain (settings.inputDb);
-    const float nyquistLimit = filterCeilingHz();
-    const double vocalSafeHz = sampleRate > lowestSplitRate ? splitHz : (double) nyquistLimit;
+    const double vocalSafeHz = sampleRate > lowestSplitRate ? splitHz : (double) filterCeilingHz();
     const auto vocalSafeCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (vocalSafeHz, sampleRate), cutDamping);
     const auto preHighPassCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (preHighPassHz, sampleRate), cutDamping);
     const float vsTarget = settings.vocalSafe ? 1.0f : 0.0f;
-    const float dynamicAmount = juce::jlimit (0.0f, 1.0f, settings.dynamic);
-
+    const bool inputGainMoves = ! settled (inputGainSmoothed, inTarget, smoothCoef);
+    const bool vocalSafeMoves = ! settled (vocalSafeSmoothed, vsTarget, smoothCoef);
+    const int mask = delayMask;
+    float* const dryLeft = dryDelay[0].data();
+    float* const dryRight = dryDelay[1].data();
     float* const wet[2] = { wetBuffer.getWritePointer (0), wetBuffer.getWritePointer (1) };
     float* const safe[2] = { safeBuffer.getWritePointer (0), safeBuffer.getWritePointer (1) };
-    float* const dry[2] = { dryDelay[0].data(), dryDelay[1].data() };
-    float* const dynamic = dynamicGain.data();
-    const int mask = delayMask;
+    SvfStatePair preHighPass (preHighPassSvf[0], preHighPassSvf[1]);
+    SvfStatePair split (vocalSafeSvf[0], vocalSafeSvf[1]);
+    const float coef = smoothCoef;
+    float inputGain = inputGainSmoothed;
+    float vocalSafeAmount = vocalSafeSmoothed;
+    float peak = peakIn;
 
-    {
-        float envelope = levelEnvelope;
-
+    // Both channels side by side; the states live in locals, which the buffers cannot alias.
+    withMoving (inputGainMoves, vocalSafeMoves, [&] (auto gainMoves, auto amountMoves) {
         for (int i = 0; i < n; ++i)
         {
-            const float m = std::abs ((left[i] + right[i]) * 0.5f);
-            envelope += (m - envelope) * (m > envelope ? attackCoef : releaseCoef);
-            dynamic[i] = envelope;
-        }
+            if constexpr (gainMoves)
+                onePole (inputGain, inTarget, coef);
 
-        levelEnvelope = envelope;
+            if constexpr (amountMoves)
+                onePole (vocalSafeAmount, vsTarget, coef);
 
-        levelsInDb (dynamic, n);
+            peak = std::max ({ peak, std::abs (left[i]), std::abs (right[i]) });
+            dryLeft[(writePos + i) & mask] = left[i]; // the raw input, before any gain
+            dryRight[(writePos + i) & mask] = right[i];
 
-        float average = averageLevelDb;
-        float dynamicOffsetDb = dynamicDb;
+            const float g = inputGain;
+            const FloatPair hp = preHighPass.processHigh (FloatPair { left[i], right[i] } * g, preHighPassCoefs);
+            const FloatPair top = split.processHigh (hp, vocalSafeCoefs);
+            const FloatPair band = top * vocalSafeShare * vocalSafeAmount;
+            const FloatPair restored = band / std::max (g, 0.0001f); // back to the level before the input gain
+            const FloatPair distorted = hp - band;
 
-        for (int i = 0; i < n; ++i)
-        {
-            // The average only follows an audible voice, and starts from its first level.
-            const float level = dynamic[i];
-
-            if (level > -50.0f)
+            for (int c = 0; c < 2; ++c)
             {
-                if (average < -49.0f)
-                    average = level;
-                else
-                    average += (level - average) * averageCoef;
+                safe[c][i] = restored[c];
+                wet[c][i] = distorted[c];
             }
-
-            dynamicOffsetDb = dynamicAmount * 8.0f * juce::jlimit (-1.0f, 1.0f, (level - average) / 10.0f);
-            dynamic[i] = dynamicOffsetDb;
         }
+    });
 
-        averageLevelDb = average;
-        dynamicDb = dynamicOffsetDb;
-
-        gainsFromDb (dynamic, n);
-    }
-
-    {
-        const bool inputGainMoves = ! settled (inputGainSmoothed, inTarget, smoothCoef);
-        const bool vocalSafeMoves = ! settled (vocalSafeSmoothed, vsTarget, smoothCoef);
-        float inputGain = inputGainSmoothed;
-        float vocalSafeAmount = vocalSafeSmoothed;
-        float peak = peakIn;
-
-        // One loop per channel keeps each loop's filter states and coefficients in registers;
-        // the shared smoothers run again, to the same values, in each.
-        for (int c = 0; c < 2; ++c)
-        {
-            const float* const input = c == 0 ? left : right;
-            float* const dryRing = dry[c];
-            SvfState preHighPass = preHighPassSvf[c];
-            SvfState split = vocalSafeSvf[c];
-            inputGain = inputGainSmoothed;
-            vocalSafeAmount = vocalSafeSmoothed;
-
-            for (int i = 0; i < n; ++i)
-            {
-                const float v = input[i];
-
-                if (inputGainMoves)
-                    inputGain += (inTarget - inputGain) * smoothCoef;
-
-                if (vocalSafeMoves)
-                    vocalSafeAmount += (vsTarget - vocalSafeAmount) * smoothCoef;
-
-                peak = std::max (peak, std::abs (v));
-                dryRing[(writePos + i) & mask] = v; // the raw input, before any gain
-
-                const float g = inputGain;
-                const float hp = preHighPass.processHigh (v * g, preHighPassCoefs);
-                const float top = split.processHigh (hp, vocalSafeCoefs);
-                const float band = top * vocalSafeShare * vocalSafeAmount;
-                safe[c][i] = band / std::max (g, 0.0001f); // back to the level before the input gain
-                wet[c][i] = hp - band;
-            }
-
-            preHighPassSvf[c] = preHighPass;
-            vocalSafeSvf[c] = split;
-        }
-
-        inputGainSmoothed = inputGain;
-        vocalSafeSmoothed = vocalSafeAmount;
-        peakIn = peak;
-    }
+    preHighPass.storeTo (preHighPassSvf[0], preHighPassSvf[1]);
+    split.storeTo (vocalSafeSvf[0], vocalSafeSvf[1]);
+    inputGainSmoothed = inputGain;
+    vocalSafeSmoothed = vocalSafeAmount;
+    peakIn = peak;
 }
 
 void DistortionEngine::processStages (int n)
 {
-    const float gainA = dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, settings.a.drive));
-    const float gainB = dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, settings.b.drive));
+    const float gainA = stagearithmetic::driveGain (settings.a.drive);
+    const float gainB = stagearithmetic::driveGain (settings.b.drive);
     const float* const dynamic = dynamicGain.data();
 
     // The two stages at four times the rate.
@@ -388,106 +452,112 @@ void DistortionEngine::processStages (int n)
 
 void DistortionEngine::processOutput (float* left, float* right, int n, bool mono)
 {
+    // Pass 2 at the host rate.
+    rampAutoGain (n);
+    mixOutput (left, right, n, mono);
+}
+
+void DistortionEngine::rampAutoGain (int n)
+{
+    // The smoothed auto gain and, where it is on, its linear gain for every sample in
+    // autoGainLinear: one conversion when the smoothing has settled (it then stays), else a
+    // vectorised loop.
+    const float target = autoGainTargetDb;
+    float* const autoGain = autoGainLinear.data();
+    float db = autoGainSmoothedDb;
+    const bool autoGainSettled = settled (db, target, autoGainCoef);
+
+    if (! settings.autoGain)
+    {
+        std::fill (autoGain, autoGain + n, 1.0f);
+
+        for (int i = 0; i < n && ! autoGainSettled; ++i)
+            db += (target - db) * autoGainCoef;
+    }
+    else if (autoGainSettled)
+    {
+        std::fill (autoGain, autoGain + n, dbToGain (db));
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            db += (target - db) * autoGainCoef;
+            autoGain[i] = db;
+        }
+
+        gainsFromDb (autoGain, n);
+    }
+
+    autoGainSmoothedDb = db;
+}
+
+void DistortionEngine::mixOutput (float* left, float* right, int n, bool mono)
+{
+    // The auto gain, the clean band back in, the cut filters, dry/wet and the output gain.
     const float outTarget = dbToGain (settings.outputDb);
     const float nyquistLimit = filterCeilingHz();
     const float lowCutHz = std::min (juce::jlimit (20.0f, 2000.0f, settings.lowCutHz), nyquistLimit);
     const float highCutHz = std::min (settings.highCutHz < 1000.0f ? 1000.0f : settings.highCutHz, nyquistLimit);
     const auto lowCutCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (lowCutHz, sampleRate), cutDamping);
     const auto highCutCoefs = SvfCoefficients::make (SvfCoefficients::prewarp (highCutHz, sampleRate), cutDamping);
+    const float mixTarget = settings.mix;
+    const bool mixMoves = ! settled (mixSmoothed, mixTarget, smoothCoef);
+    const bool outputGainMoves = ! settled (outputGainSmoothed, outTarget, smoothCoef);
+    const float* const autoGain = autoGainLinear.data();
+    const int mask = delayMask;
+    float* const ring[2] = { safeDelay[0].data(), safeDelay[1].data() };
+    const float* const dry[2] = { dryDelay[0].data(), dryDelay[1].data() };
     const float* const wet[2] = { wetBuffer.getReadPointer (0), wetBuffer.getReadPointer (1) };
     const float* const safe[2] = { safeBuffer.getReadPointer (0), safeBuffer.getReadPointer (1) };
-    const float* const dry[2] = { dryDelay[0].data(), dryDelay[1].data() };
-    const int mask = delayMask;
+    SvfStatePair lowCut (lowCutSvf[0], lowCutSvf[1]);
+    SvfStatePair highCut (highCutSvf[0], highCutSvf[1]);
+    const float coef = smoothCoef;
+    const int latency = latencySamples;
+    float mix = mixSmoothed;
+    float outputGain = outputGainSmoothed;
+    float peak = peakOut;
 
-    // Pass 2: auto gain, clean band, cut filters, dry/wet and output gain.
-    {
-        float* const safeRing[2] = { safeDelay[0].data(), safeDelay[1].data() };
-        const float mixTarget = settings.mix;
-        const bool autoGainOn = settings.autoGain;
-        const float autoGainTarget = autoGainTargetDb;
-        float mix = mixSmoothed;
-        float outputGain = outputGainSmoothed;
-        float autoGainDbNow = autoGainSmoothedDb;
-        float peak = peakOut;
-
-        // The smoothed auto gain and, where it is on, its linear gain for every sample: one
-        // conversion when the smoothing has settled (it then stays), else a vectorised loop.
-        float* const autoGain = autoGainLinear.data();
-        const bool autoGainSettled = settled (autoGainDbNow, autoGainTarget, autoGainCoef);
-
-        if (! autoGainOn)
+    // Both channels side by side, as in pass 1; in mono their average goes to the one channel.
+    withMoving (mixMoves, outputGainMoves, [&] (auto mixMoving, auto gainMoving) {
+        for (int i = 0; i < n; ++i)
         {
-            std::fill (autoGain, autoGain + n, 1.0f);
+            if constexpr (mixMoving)
+                onePole (mix, mixTarget, coef);
 
-            for (int i = 0; i < n && ! autoGainSettled; ++i)
-                autoGainDbNow += (autoGainTarget - autoGainDbNow) * autoGainCoef;
-        }
-        else if (autoGainSettled)
-        {
-            std::fill (autoGain, autoGain + n, dbToGain (autoGainDbNow));
-        }
-        else
-        {
-            for (int i = 0; i < n; ++i)
+            if constexpr (gainMoving)
+                onePole (outputGain, outTarget, coef);
+
+            const int w = (writePos + i) & mask;
+            const int rd = (writePos + i - latency) & mask;
+            ring[0][w] = safe[0][i];
+            ring[1][w] = safe[1][i];
+
+            // Auto gain acts on the distorted path only; the clean band joins after it.
+            const FloatPair wv = autoGain[i] * FloatPair { wet[0][i], wet[1][i] } + FloatPair { ring[0][rd], ring[1][rd] };
+            const FloatPair cut = highCut.processLow (lowCut.processHigh (wv, lowCutCoefs), highCutCoefs);
+            const FloatPair d { dry[0][rd], dry[1][rd] };
+            const FloatPair out = (d + (cut - d) * mix) * outputGain;
+
+            if (mono)
             {
-                autoGainDbNow += (autoGainTarget - autoGainDbNow) * autoGainCoef;
-                autoGain[i] = autoGainDbNow;
+                left[i] = (out[0] + out[1]) * 0.5f;
+            }
+            else
+            {
+                left[i] = out[0];
+                right[i] = out[1];
             }
 
-            gainsFromDb (autoGain, n);
+            peak = std::max ({ peak, std::abs (out[0]), std::abs (out[1]) });
         }
+    });
 
-        const bool mixMoves = ! settled (mix, mixTarget, smoothCoef);
-        const bool outputGainMoves = ! settled (outputGain, outTarget, smoothCoef);
-
-        // One loop per channel, as in pass 1; in mono the second adds its half to the first's.
-        for (int c = 0; c < 2; ++c)
-        {
-            float* const output = c == 0 ? left : right;
-            float* const ring = safeRing[c];
-            const float* const dryRing = dry[c];
-            SvfState lowCut = lowCutSvf[c];
-            SvfState highCut = highCutSvf[c];
-            mix = mixSmoothed;
-            outputGain = outputGainSmoothed;
-
-            for (int i = 0; i < n; ++i)
-            {
-                if (mixMoves)
-                    mix += (mixTarget - mix) * smoothCoef;
-
-                if (outputGainMoves)
-                    outputGain += (outTarget - outputGain) * smoothCoef;
-
-                const int w = (writePos + i) & mask;
-                const int rd = (writePos + i - latencySamples) & mask;
-                ring[w] = safe[c][i];
-
-                // Auto gain acts on the distorted path only; the clean band joins after it.
-                const float wv = autoGain[i] * wet[c][i] + ring[rd];
-                const float cut = highCut.processLow (lowCut.processHigh (wv, lowCutCoefs), highCutCoefs);
-                const float d = dryRing[rd];
-                const float out = (d + (cut - d) * mix) * outputGain;
-
-                if (! mono)
-                    output[i] = out;
-                else if (c == 0)
-                    left[i] = out;
-                else
-                    left[i] = (left[i] + out) * 0.5f;
-
-                peak = std::max (peak, std::abs (out));
-            }
-
-            lowCutSvf[c] = lowCut;
-            highCutSvf[c] = highCut;
-        }
-
-        mixSmoothed = mix;
-        outputGainSmoothed = outputGain;
-        autoGainSmoothedDb = autoGainDbNow;
-        peakOut = peak;
-    }
+    lowCut.storeTo (lowCutSvf[0], lowCutSvf[1]);
+    highCut.storeTo (highCutSvf[0], highCutSvf[1]);
+    mixSmoothed = mix;
+    outputGainSmoothed = outputGain;
+    peakOut = peak;
 }
 
 void DistortionEngine::publishMeters()

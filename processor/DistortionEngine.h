@@ -37,7 +37,7 @@ public:
         auto-gain values. */
     void publishMeters();
 
-    /** Re-estimates autoGainTargetDb from the settings when their fingerprint changed.
+    /** Re-estimates autoGainTargetDb when a setting it depends on differs from the last estimate's.
         Runs on the caller's thread; allocates nothing. */
     void updateAutoGainTarget();
 
@@ -64,9 +64,14 @@ public:
 
 private:
     // The passes of process over one chunk of at most maxBlock samples; right is left in mono.
-    void processInput (float* left, float* right, int n);             // detector, input gain, rings, vocal-safe split
+    void processInput (float* left, float* right, int n);             // input limit, followLevel, splitInput
     void processStages (int n);                                       // up, both stages, down
-    void processOutput (float* left, float* right, int n, bool mono); // auto gain, cuts, mix, output gain
+    void processOutput (float* left, float* right, int n, bool mono); // rampAutoGain, then mixOutput
+
+    void followLevel (const float* left, const float* right, int n); // detector: dynamicGain
+    void splitInput (const float* left, const float* right, int n);  // input gain, dry ring, vocal-safe split
+    void rampAutoGain (int n);                                       // smoothed auto gain: autoGainLinear
+    void mixOutput (float* left, float* right, int n, bool mono);    // clean band, cuts, mix, output gain
     float filterCeilingHz() const;
 
     // The tests' one view of the private state.
@@ -106,7 +111,8 @@ private:
     float dynamicDb = 0.0f;
     float autoGainSmoothedDb = 0.0f;
     float autoGainTargetDb = 0.0f;
-    float autoGainFingerprint = -1.0e9f;
+    EngineSettings autoGainEstimated; // what autoGainTargetDb was estimated from, where valid
+    bool autoGainEstimateValid = false;
     float inputGainSmoothed = 1.0f;
     float outputGainSmoothed = 1.0f;
     float mixSmoothed = 1.0f;

@@ -1,6 +1,6 @@
 #include "DistortionEngine.h"
 
-#include "ParameterLayout.h"
+#include "StageArithmetic.h"
 #include "TransferCurve.h"
 
 #include <algorithm>
@@ -14,14 +14,16 @@ namespace
     constexpr int toneLength = 256;
     constexpr float tonePeak = 0.178f; // about -15 dBFS
 
-    float fingerprint (const StageSettings& s)
+    /** True when the estimate reads the same values from both: the stages' switches, types,
+        drives, shapes and mixes, the routing and the input gain. Each field is compared: a
+        weighted sum of them is the same for many different settings. */
+    bool sameEstimateInputs (const EngineSettings& x, const EngineSettings& y)
     {
-        return 3.1f * (float) s.type + (s.on ? 1.0f : 0.0f) + 101.0f * s.drive + 17.0f * s.shape + 7.3f * s.mix;
-    }
+        const auto sameStage = [] (const StageSettings& p, const StageSettings& q) {
+            return p.on == q.on && p.type == q.type && p.drive == q.drive && p.shape == q.shape && p.mix == q.mix;
+        };
 
-    float driveGain (const StageSettings& s)
-    {
-        return dbToGain (driveSpanDb * juce::jlimit (0.0f, 1.0f, s.drive));
+        return sameStage (x.a, y.a) && sameStage (x.b, y.b) && x.parallel == y.parallel && x.inputDb == y.inputDb;
     }
 
     /** One period of the reference sine, and its energy, the same for every estimate. */
@@ -79,16 +81,15 @@ void DistortionEngine::updateAutoGainTarget()
     const auto& a = settings.a;
     const auto& b = settings.b;
 
-    const float key = fingerprint (b) * 2.11f + fingerprint (a) * 1.37f + (settings.parallel ? 0.77f : 0.0f) + 0.913f * settings.inputDb;
-
-    if (std::abs (key - autoGainFingerprint) < 0.00001f)
+    if (autoGainEstimateValid && sameEstimateInputs (settings, autoGainEstimated))
         return;
 
-    autoGainFingerprint = key;
+    autoGainEstimated = settings;
+    autoGainEstimateValid = true;
 
     const float inputGain = dbToGain (settings.inputDb);
-    const float gainA = driveGain (a);
-    const float gainB = driveGain (b);
+    const float gainA = stagearithmetic::driveGain (a.drive);
+    const float gainB = stagearithmetic::driveGain (b.drive);
 
     // The model over the whole tone at once, stage by stage.
     float x[toneLength], out[toneLength];

@@ -2,6 +2,7 @@
 
 #include "DbToGain.h"
 #include "ParameterLayout.h"
+#include "StageArithmetic.h"
 #include "SvfState.h"
 #include "TransferCurve.h"
 
@@ -10,14 +11,25 @@
 
 namespace
 {
-    constexpr int tape = (int) DistortionType::tape;
-    constexpr int fuzz = (int) DistortionType::fuzz;
-    constexpr int crush = (int) DistortionType::crush;
-    constexpr int radio = (int) DistortionType::radio;
+    constexpr auto tape = DistortionType::tape;
+    constexpr auto fuzz = DistortionType::fuzz;
+    constexpr auto crush = DistortionType::crush;
+    constexpr auto radio = DistortionType::radio;
 
     constexpr float mixFadeStep = 0.0005f;
     constexpr float silentMix = 0.0001f;
     constexpr float gateStep = 0.002f;
+
+    // The recursive steps below run on one channel (float) or on both side by side (FloatPair),
+    // with the same operations.
+
+    /** The FUZZ gate's envelope step for the input's level: quick up, slow down. */
+    template <typename Sample>
+    inline Sample followLevel (Sample& envelope, Sample level, Sample attack, Sample release)
+    {
+        envelope += (level - envelope) * (level > envelope ? attack : release);
+        return envelope;
+    }
 } // namespace
 
 /** Everything a sample needs that depends only on the settings and the rate. */
@@ -47,25 +59,27 @@ struct StageState::Coefficients
         highGain = std::clamp (1.0f + 0.9f * t, 0.1f, 2.0f);
         lowGain = 1.0f - 0.5f * std::max (t, 0.0f);
 
-        if (s.type == radio)
+        const auto type = (DistortionType) s.type;
+
+        if (type == radio)
         {
             // 4084.07... = pi x 1300 Hz; k falls from 1.4 to 0.3 as shape rises.
             const float g = (float) std::tan (4084.070449666731 / rate);
             radioBand = SvfCoefficients::make (g, 1.4f - s.shape * 1.1f);
         }
-        else if (s.type == fuzz)
+        else if (type == fuzz)
         {
             // Threshold -75 dB at shape 0 to -30 dB at shape 1; closed below half of it.
             gateEnabled = ! (s.shape < 0.01f);
             gateHalf = dbToGain (s.shape * 45.0f - 75.0f) * 0.5f;
             gateDivisor = gateHalf + 1e-9f;
         }
-        else if (s.type == crush)
+        else if (type == crush)
         {
-            holdLength = 1 + (int) (40.0f * (s.shape * s.shape));
-            crushSteps = std::exp2 (16.0f - s.drive * 13.0f - 1.0f);
+            holdLength = stagearithmetic::crushHoldLength (s.shape);
+            crushSteps = stagearithmetic::crushSteps (s.drive);
         }
-        else if (s.type == tape)
+        else if (type == tape)
         {
             const float f = 18000.0f - s.shape * 13000.0f;
             tapeCoef = 1.0f - std::exp (f * -6.2831855f / (float) rate);
@@ -111,10 +125,16 @@ inline bool StageState::advanceFade (const StageSettings& s)
     return mixSmoothed < silentMix && ! s.on;
 }
 
+template <typename Sample>
+inline Sample StageState::radioBand (Sample x, Sample& ic1, Sample& ic2, const Coefficients& c)
+{
+    const auto out = svfStep (x, ic1, ic2, c.radioBand);
+    return out.band * c.radioBand.k * 1.6f; // unity gain at the centre, times 1.6
+}
+
 inline float StageState::radioInput (float x, const Coefficients& c)
 {
-    const auto out = svfStep (x, radioIc1, radioIc2, c.radioBand);
-    return out.band * c.radioBand.k * 1.6f; // unity gain at the centre, times 1.6
+    return radioBand (x, radioIc1, radioIc2, c);
 }
 
 inline bool StageState::fadeSettled (const StageSettings& s) const
@@ -123,7 +143,7 @@ inline bool StageState::fadeSettled (const StageSettings& s) const
     return ! (mixSmoothed < 0.0f) && mixSmoothed + (target - mixSmoothed) * mixFadeStep == mixSmoothed;
 }
 
-template <int type>
+template <DistortionType type>
 inline float StageState::curveSample (float x, float gain, const Coefficients& c)
 {
     if constexpr (type == radio)
@@ -135,50 +155,52 @@ inline float StageState::curveSample (float x, float gain, const Coefficients& c
 inline float StageState::followGate (float x)
 {
     // The gate listens to the stage input, not to the shaped signal.
-    const float level = std::abs (x);
-    gateEnvelope += (level - gateEnvelope) * (level > gateEnvelope ? gateAttackCoef : gateReleaseCoef);
-    return gateEnvelope;
+    return followLevel (gateEnvelope, std::abs (x), gateAttackCoef, gateReleaseCoef);
 }
 
 inline float StageState::moveGate (float target)
 {
-    gateGain += (target - gateGain) * gateStep;
-    return gateGain;
+    return onePole (gateGain, target, gateStep);
 }
 
-template <int type>
-inline float StageState::filterSample (float x, float y, float gate, const Coefficients& c)
+inline float StageState::hold (float y, const Coefficients& c)
 {
-    if constexpr (type == crush)
+    if (++holdCounter >= c.holdLength)
     {
-        if (++holdCounter >= c.holdLength)
-        {
-            holdCounter = 0;
-            heldSample = std::round (c.crushSteps * y) / c.crushSteps;
-        }
-
-        y = heldSample;
+        holdCounter = 0;
+        heldSample = std::round (c.crushSteps * y) / c.crushSteps;
     }
 
+    return heldSample;
+}
+
+template <DistortionType type, typename Sample>
+inline Sample StageState::filterHeld (Sample x, Sample y, Sample gate, Sample mix, Sample dcCoefs, Sample toneCoefs, Sample& tapeState,
+                                      Sample& dcState, Sample& toneState, const Coefficients& c)
+{
     if constexpr (type == tape)
-    {
-        tapeLow += (y - tapeLow) * c.tapeCoef;
-        y = tapeLow;
-    }
+        y = onePole (tapeState, y, c.tapeCoef);
 
     if constexpr (type == fuzz)
         y *= gate;
 
-    dcLow += (y - dcLow) * dcCoef;
-    const float hp = y - dcLow;
+    const Sample hp = y - onePole (dcState, y, dcCoefs);
+    const Sample low = onePole (toneState, hp, toneCoefs);
+    const Sample wet = c.lowGain * low + c.highGain * (hp - low);
 
-    toneLow += (hp - toneLow) * toneCoef;
-    const float wet = c.lowGain * toneLow + c.highGain * (hp - toneLow);
-
-    return x + (wet - x) * mixSmoothed;
+    return x + (wet - x) * mix;
 }
 
-template <int type>
+template <DistortionType type>
+inline float StageState::filterSample (float x, float y, float gate, const Coefficients& c)
+{
+    if constexpr (type == crush)
+        y = hold (y, c);
+
+    return filterHeld<type> (x, y, gate, mixSmoothed, dcCoef, toneCoef, tapeLow, dcLow, toneLow, c);
+}
+
+template <DistortionType type>
 inline float StageState::finishSample (float x, float y, const Coefficients& c)
 {
     if constexpr (type == fuzz)
@@ -194,12 +216,12 @@ float StageState::processSample (float x, const StageSettings& s, float gain)
 
     const Coefficients c (s, rate);
     return withDistortionType (s.type, [&] (auto type) {
-        constexpr int t = decltype (type)::value;
+        constexpr auto t = decltype (type)::value;
         return finishSample<t> (x, curveSample<t> (x, gain, c), c);
     });
 }
 
-template <int type>
+template <DistortionType type>
 void StageState::processRun (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain)
 {
     // A local copy keeps the state in registers: data cannot alias it.
@@ -213,17 +235,31 @@ void StageState::processRun (float* data, int numSamples, const StageSettings& s
     *this = state;
 }
 
-template <int type>
+template <DistortionType type>
 void StageState::processOnPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
                                 const StageSettings& s, float driveGain, const float* dynamicGain)
 {
-    // Local copies keep the states and settings in registers. Per run of samples: the gains,
-    // then each channel's curve as one vectorised loop (after RADIO's band-pass, which is
-    // recursive), FUZZ's gate, then the recursive filters of both channels side by side. The same
+    // Local copies keep the states and settings in registers, and the recursive states run both
+    // channels side by side. Per run of samples: the gains, RADIO's band-pass, then each
+    // channel's curve as one vectorised loop, FUZZ's gate, then the recursive filters. The same
     // operations per sample as processSample, in an order that lets independent work overlap.
     StageState l = left, r = right;
     const StageSettings settings = s;
     const Coefficients c (settings, left.rate);
+    const auto both = [] (float leftValue, float rightValue) { return FloatPair { leftValue, rightValue }; };
+    const FloatPair dcCoefs = both (l.dcCoef, r.dcCoef);
+    const FloatPair toneCoefs = both (l.toneCoef, r.toneCoef);
+    const FloatPair gateAttack = both (l.gateAttackCoef, r.gateAttackCoef);
+    const FloatPair gateRelease = both (l.gateReleaseCoef, r.gateReleaseCoef);
+    FloatPair dcLow = both (l.dcLow, r.dcLow);
+    FloatPair toneLow = both (l.toneLow, r.toneLow);
+    FloatPair tapeLow = both (l.tapeLow, r.tapeLow);
+    FloatPair gateEnvelope = both (l.gateEnvelope, r.gateEnvelope);
+    FloatPair gateGain = both (l.gateGain, r.gateGain);
+    FloatPair radioIc1 = both (l.radioIc1, r.radioIc1);
+    FloatPair radioIc2 = both (l.radioIc2, r.radioIc2);
+    FloatPair mix = both (l.mixSmoothed, r.mixSmoothed);
+
     constexpr int runLength = 128;
     float gain[runLength], inputL[runLength], inputR[runLength], curveL[runLength], curveR[runLength], gateL[runLength], gateR[runLength];
 
@@ -243,8 +279,9 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
         {
             for (int k = 0; k < count; ++k)
             {
-                inputL[k] = l.radioInput (xl[k], c);
-                inputR[k] = r.radioInput (xr[k], c);
+                const FloatPair band = radioBand (both (xl[k], xr[k]), radioIc1, radioIc2, c);
+                inputL[k] = band[0];
+                inputR[k] = band[1];
             }
 
             shaperL = inputL;
@@ -260,8 +297,9 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
             // own, the division between them vectorised.
             for (int k = 0; k < count; ++k)
             {
-                gateL[k] = l.followGate (xl[k]);
-                gateR[k] = r.followGate (xr[k]);
+                const FloatPair envelope = followLevel (gateEnvelope, both (std::abs (xl[k]), std::abs (xr[k])), gateAttack, gateRelease);
+                gateL[k] = envelope[0];
+                gateR[k] = envelope[1];
             }
 
             for (int k = 0; k < count; ++k)
@@ -272,8 +310,9 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
 
             for (int k = 0; k < count; ++k)
             {
-                gateL[k] = l.moveGate (gateL[k]);
-                gateR[k] = r.moveGate (gateR[k]);
+                const FloatPair g = onePole (gateGain, both (gateL[k], gateR[k]), gateStep);
+                gateL[k] = g[0];
+                gateR[k] = g[1];
             }
         }
 
@@ -286,11 +325,27 @@ void StageState::processOnPair (StageState& left, StageState& right, float* left
             {
                 l.advanceFade (settings); // never silent while on
                 r.advanceFade (settings);
+                mix = both (l.mixSmoothed, r.mixSmoothed);
             }
 
-            xl[k] = l.filterSample<type> (xl[k], curveL[k], type == fuzz ? gateL[k] : 1.0f, c);
-            xr[k] = r.filterSample<type> (xr[k], curveR[k], type == fuzz ? gateR[k] : 1.0f, c);
+            const FloatPair y = type == crush ? both (l.hold (curveL[k], c), r.hold (curveR[k], c)) : both (curveL[k], curveR[k]);
+            const FloatPair gate = type == fuzz ? both (gateL[k], gateR[k]) : both (1.0f, 1.0f);
+            const FloatPair out = filterHeld<type> (both (xl[k], xr[k]), y, gate, mix, dcCoefs, toneCoefs, tapeLow, dcLow, toneLow, c);
+            xl[k] = out[0];
+            xr[k] = out[1];
         }
+    }
+
+    for (auto* state : { &l, &r })
+    {
+        const int lane = state == &l ? 0 : 1;
+        state->dcLow = dcLow[lane];
+        state->toneLow = toneLow[lane];
+        state->tapeLow = tapeLow[lane];
+        state->gateEnvelope = gateEnvelope[lane];
+        state->gateGain = gateGain[lane];
+        state->radioIc1 = radioIc1[lane];
+        state->radioIc2 = radioIc2[lane];
     }
 
     left = l;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineSettings.h"
+#include "ParameterLayout.h"
 
 /** Filter states and coefficients of one distortion stage on one channel, run at the
     oversampled rate. A type's own state only advances while that type is selected. */
@@ -54,11 +55,15 @@ private:
     /** True when a step of the fade would leave it where it is, as it then stays. */
     bool fadeSettled (const StageSettings& s) const;
 
+    /** RADIO's band-pass on the given states: the curve's input for stage input x. */
+    template <typename Sample>
+    static Sample radioBand (Sample x, Sample& ic1, Sample& ic2, const Coefficients& c);
+
     /** RADIO's band-pass: the curve's input for stage input x. */
     float radioInput (float x, const Coefficients& c);
 
     /** Steps that lead to the transfer curve: RADIO's band-pass and the curve itself. */
-    template <int type>
+    template <DistortionType type>
     float curveSample (float x, float gain, const Coefficients& c);
 
     /** FUZZ's gate envelope step for stage input x; returns the envelope. */
@@ -67,22 +72,31 @@ private:
     /** FUZZ's gate gain step towards target; returns the gain. */
     float moveGate (float target);
 
+    /** CRUSH's hold and quantisation of the curve's output. */
+    float hold (float curveOutput, const Coefficients& c);
+
+    /** Steps after the hold on the given states, the gate's gain and the fade given: TAPE
+        low-pass, the gate, DC blocker, tone and blend. */
+    template <DistortionType type, typename Sample>
+    static Sample filterHeld (Sample x, Sample y, Sample gate, Sample mix, Sample dcCoefs, Sample toneCoefs, Sample& tapeState,
+                              Sample& dcState, Sample& toneState, const Coefficients& c);
+
     /** Steps after the curve, the gate's gain given: hold, TAPE low-pass, the gate, DC blocker,
         tone and blend. */
-    template <int type>
+    template <DistortionType type>
     float filterSample (float x, float curveOutput, float gate, const Coefficients& c);
 
     /** Steps after the curve: gate, hold, TAPE low-pass, DC blocker, tone and blend. */
-    template <int type>
+    template <DistortionType type>
     float finishSample (float x, float curveOutput, const Coefficients& c);
 
     /** Off and faded out: advances only the fade and returns true. */
     bool skipIfSilent (int numSamples, const StageSettings& s);
 
-    template <int type>
+    template <DistortionType type>
     void processRun (float* data, int numSamples, const StageSettings& s, float driveGain, const float* dynamicGain);
 
-    template <int type>
+    template <DistortionType type>
     static void processOnPair (StageState& left, StageState& right, float* leftData, float* rightData, int numSamples,
                                const StageSettings& s, float driveGain, const float* dynamicGain);
 };

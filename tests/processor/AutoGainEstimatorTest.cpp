@@ -101,13 +101,13 @@ TEST (AutoGainEstimator, OnlyKeyedSettingsRecompute)
         [] (EngineSettings& s) { s.highCutHz = 1000.0f; },
         [] (EngineSettings& s) { s.mix = 0.0f; },
         [] (EngineSettings& s) { s.outputDb = -24.0f; },
-        [] (EngineSettings& s) { s.a.drive = std::nextafter (s.a.drive, 1.0f); }, // key moves by less than 1e-5
     };
 
     const Change keyed[] {
         [] (EngineSettings& s) { s.a.on = false; },
         [] (EngineSettings& s) { s.a.type = (int) DistortionType::fold; },
         [] (EngineSettings& s) { s.a.drive = 0.9f; },
+        [] (EngineSettings& s) { s.a.drive = std::nextafter (s.a.drive, 1.0f); }, // however small
         [] (EngineSettings& s) { s.a.shape = 0.9f; },
         [] (EngineSettings& s) { s.a.mix = 0.5f; },
         [] (EngineSettings& s) { s.b.on = true; },
@@ -131,6 +131,76 @@ TEST (AutoGainEstimator, OnlyKeyedSettingsRecompute)
 
     for (size_t i = 0; i < std::size (keyed); ++i)
         EXPECT_NE (runChange (keyed[i]), sentinelDb) << "keyed change " << i;
+}
+
+namespace
+{
+    /** A weighted sum of the settings the estimate reads, the kind of key that cannot tell
+        these pairs apart. */
+    float weightedKey (const EngineSettings& s)
+    {
+        const auto stageSum = [] (const StageSettings& t) {
+            return 3.1f * (float) t.type + (t.on ? 1.0f : 0.0f) + 101.0f * t.drive + 17.0f * t.shape + 7.3f * t.mix;
+        };
+
+        return stageSum (s.b) * 2.11f + stageSum (s.a) * 1.37f + (s.parallel ? 0.77f : 0.0f) + 0.913f * s.inputDb;
+    }
+
+    /** A drive or shape in percent as the settings snapshot converts it. */
+    float fraction (float percent)
+    {
+        return percent * 0.01f;
+    }
+} // namespace
+
+TEST (AutoGainEstimator, EveryChangeOfTheSettingsItReadsRecomputes)
+{
+    // Two settings moving together, as automation or a preset moves them: a weighted sum of the
+    // settings stays where it was, and the estimate must not.
+    struct Case
+    {
+        const char* name;
+        StageSettings aBefore, bBefore, aAfter, bAfter;
+    };
+
+    const auto a = [] (DistortionType type, float drivePercent, float shapePercent) {
+        return stage (true, type, fraction (drivePercent), fraction (shapePercent));
+    };
+
+    const Case cases[] {
+        { "RECTIFY drive 98 -> 99.7 %, shape 49.1 -> 39 %", a (DistortionType::rectify, 98.0f, 49.1f), off,
+          a (DistortionType::rectify, 99.7f, 39.0f), off },
+        { "RECTIFY drive 88 -> 99.9 %, shape 98.9 -> 28.2 %", a (DistortionType::rectify, 88.0f, 98.9f), off,
+          a (DistortionType::rectify, 99.9f, 28.2f), off },
+        { "FOLD drive 0.6 -> 15.9 %, shape 100 -> 9.1 %", a (DistortionType::fold, 0.6f, 100.0f), off,
+          a (DistortionType::fold, 15.9f, 9.1f), off },
+        { "TUBE drive 0.2 -> 15.5 %, shape 93.5 -> 2.6 %", a (DistortionType::tube, 0.2f, 93.5f), off, a (DistortionType::tube, 15.5f, 2.6f),
+          off },
+        { "stage B CRUSH drive 13.5 -> 28.8 %, shape 94.1 -> 3.2 %", off, a (DistortionType::crush, 13.5f, 94.1f), off,
+          a (DistortionType::crush, 28.8f, 3.2f) },
+        { "A TUBE drive 0 -> 42.2 %, B TAPE drive 27.4 -> 0 %", a (DistortionType::tube, 0.0f, 30.0f), a (DistortionType::tape, 27.4f, 40.0f),
+          a (DistortionType::tube, 42.2f, 30.0f), a (DistortionType::tape, 0.0f, 40.0f) },
+    };
+
+    for (const auto& c : cases)
+    {
+        EngineSettings before, after;
+        before.a = c.aBefore;
+        before.b = c.bBefore;
+        after.a = c.aAfter;
+        after.b = c.bAfter;
+
+        // The pair is a real trap: the sum cannot tell them apart, and their estimates differ.
+        ASSERT_LT (std::abs (weightedKey (before) - weightedKey (after)), 0.00001f) << c.name;
+        ASSERT_GT (std::abs (targetFor (before) - targetFor (after)), 1.0f) << c.name;
+
+        DistortionEngine engine;
+        engine.settings = before;
+        engine.updateAutoGainTarget();
+        engine.settings = after;
+        engine.updateAutoGainTarget();
+        EXPECT_EQ (DistortionEngineInternals (engine).autoGainTargetDb(), targetFor (after)) << c.name;
+    }
 }
 
 TEST (AutoGainEstimator, RoutingRecomputesButOneStageGivesTheSameTarget)

@@ -23,7 +23,7 @@ struct DistortionEngineInternals
     float vocalSafeSmoothed() const { return engine.vocalSafeSmoothed; }
     float autoGainSmoothedDb() const { return engine.autoGainSmoothedDb; }
     float& autoGainTargetDb() { return engine.autoGainTargetDb; }
-    float& autoGainFingerprint() { return engine.autoGainFingerprint; }
+    void forgetAutoGainEstimate() { engine.autoGainEstimateValid = false; }
 
     DistortionEngine& engine;
 };

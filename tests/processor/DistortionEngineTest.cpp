@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <limits>
 #include <string>
 
 using dsptest::StereoRun;
@@ -381,6 +382,158 @@ TEST (DistortionEngine, ParallelWithOneStageEqualsSerial)
     EXPECT_EQ (serial.left, processed (neither, input).left);
 }
 
+TEST (DistortionEngine, TransistorKeepsTheHottestPeaksAtItsLimit)
+{
+    // Full drive and shape, +24 dB in and a tone 32 dB over full scale: the curve's input runs far
+    // past the point where |u|^10 overflows. The wet output at the input's peaks stays at the
+    // curve's level rather than dropping out.
+    auto settings = dsptest::bothStagesOff();
+    settings.a = { true, (int) DistortionType::transistor, 1.0f, 1.0f, 0.0f, 1.0f };
+    settings.inputDb = 24.0f;
+    settings.autoGain = false;
+    settings.vocalSafe = false;
+    settings.dynamic = 0.0f;
+
+    const auto input = dsptest::sine (1000.0, 48000.0, 9600, 40.0f);
+    const auto out = processed (settings, { input, input });
+    const int latency = 38;
+    float outputPeak = 0.0f;
+
+    for (int i = 4800; i < 9600; ++i)
+        outputPeak = std::max (outputPeak, std::abs (out.left[(size_t) i]));
+
+    ASSERT_GT (outputPeak, 0.5f);
+
+    for (int i = 4800; i < 9600; ++i)
+    {
+        if (std::abs (input[(size_t) (i - latency)]) > 0.9f * 40.0f)
+        {
+            ASSERT_GT (std::abs (out.left[(size_t) i]), 0.5f * outputPeak) << "sample " << i << ", input " << input[(size_t) (i - latency)];
+        }
+    }
+}
+
+namespace
+{
+    /** A voice-like stereo signal: a tone on each channel with a little noise. */
+    StereoRun voice (int length)
+    {
+        auto signal = stereoNoise (length, 0.05f);
+
+        for (int i = 0; i < length; ++i)
+        {
+            signal.left[(size_t) i] += 0.3f * std::sin ((float) i * 0.031f);
+            signal.right[(size_t) i] += 0.3f * std::sin ((float) i * 0.047f);
+        }
+
+        return signal;
+    }
+
+    /** A signal with samples at the float range's ends from `at` on, and its twin with silence there. */
+    struct Disturbed
+    {
+        StereoRun signal, twin;
+        int end;
+    };
+
+    Disturbed disturbed (int length, int at, int count)
+    {
+        Disturbed d { voice (length), voice (length), at + count };
+        constexpr float largest = std::numeric_limits<float>::max();
+
+        for (int i = at; i < d.end; ++i)
+        {
+            d.signal.left[(size_t) i] = d.signal.right[(size_t) i] = (i % 2 == 0 ? largest : -largest);
+            d.twin.left[(size_t) i] = d.twin.right[(size_t) i] = 0.0f;
+        }
+
+        return d;
+    }
+} // namespace
+
+TEST (DistortionEngine, InputAtTheEndsOfTheFloatRangeLeavesTheOutputFiniteAndPasses)
+{
+    // Every gain at its highest; input beyond 60 dB over full scale enters limited to it. Once
+    // ordinary audio is back, the output is that of the same audio without the disturbance
+    // within 250 ms, the stages' 15 Hz DC blockers being the slowest to settle. (The dynamic
+    // drive needs longer, below.)
+    constexpr int length = 24000, at = 4800;
+    constexpr int settleSamples = 12000; // 250 ms
+    const int counts[] { 1, 512 };
+
+    for (int type = 0; type < numDistortionTypes; ++type)
+    {
+        for (const bool parallel : { false, true })
+        {
+            EngineSettings settings;
+            settings.a = { true, type, 1.0f, 1.0f, 0.0f, 1.0f };
+            settings.b = { true, (type + 3) % numDistortionTypes, 1.0f, 0.5f, 1.0f, 1.0f };
+            settings.parallel = parallel;
+            settings.inputDb = 24.0f;
+            settings.outputDb = 24.0f;
+            settings.mix = 0.5f;
+            settings.dynamic = 0.0f;
+
+            for (const int count : counts)
+            {
+                const auto context = std::string (typeNames[(size_t) type]) + (parallel ? " parallel, " : " serial, ") + std::to_string (count) + " samples";
+                auto run = disturbed (length, at, count);
+                run.signal.process (*dsptest::makeEngine (settings));
+                run.twin.process (*dsptest::makeEngine (settings));
+
+                for (int i = 0; i < length; ++i)
+                {
+                    for (const auto* channel : { &run.signal.left, &run.signal.right })
+                        ASSERT_LT (std::abs ((*channel)[(size_t) i]), 1.0e6f) << context << ", sample " << i; // NaN fails too
+
+                    if (i >= run.end + settleSamples)
+                    {
+                        ASSERT_NEAR (run.signal.left[(size_t) i], run.twin.left[(size_t) i], 1.0e-4f) << context << ", sample " << i;
+                        ASSERT_NEAR (run.signal.right[(size_t) i], run.twin.right[(size_t) i], 1.0e-4f) << context << ", sample " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST (DistortionEngine, DynamicDriveRecoversFromInputAtTheEndsOfTheFloatRange)
+{
+    // The detector hears the limited sample as a click 60 dB over full scale: its long-term
+    // average, with its 1.5 s time constant, takes seconds to settle, as after any such click.
+    struct Case
+    {
+        float dynamic;
+        int count;
+        double seconds; // until the drive is within 0.1 dB of the undisturbed one
+    };
+
+    for (const auto c : { Case { 0.3f, 1, 3.5 }, Case { 1.0f, 512, 8.5 } })
+    {
+        EngineSettings settings;
+        settings.dynamic = c.dynamic;
+        const int at = 4800;
+        const int length = at + (int) (48000.0 * c.seconds) + 512;
+        auto run = disturbed (length, at, c.count);
+        auto engine = dsptest::makeEngine (settings);
+        auto twinEngine = dsptest::makeEngine (settings);
+        float* channels[2] = { run.signal.left.data(), run.signal.right.data() };
+        float* twinChannels[2] = { run.twin.left.data(), run.twin.right.data() };
+        float difference = 0.0f;
+
+        for (int start = 0; start < length; start += 512)
+        {
+            const int n = std::min (512, length - start);
+            engine->process (channels, 2, start, n);
+            twinEngine->process (twinChannels, 2, start, n);
+            difference = std::abs (DistortionEngineInternals (*engine).dynamicDb() - DistortionEngineInternals (*twinEngine).dynamicDb());
+        }
+
+        EXPECT_LT (difference, 0.1f) << "dynamic " << c.dynamic << ", " << c.count << " samples";
+        EXPECT_TRUE (std::isfinite (run.signal.left.back())) << "dynamic " << c.dynamic << ", " << c.count << " samples";
+    }
+}
+
 TEST (DistortionEngine, LowSampleRatesStayFinite)
 {
     for (const double rate : { 11025.0, 11000.0, 8000.0, 4000.0 })
@@ -408,6 +561,7 @@ namespace
         std::vector<Step> steps;
         double rate = 48000.0;
         int channels = 2;
+        float level = 1.0f; // of the test signal, which peaks near 0.65
     };
 
     EngineSettings withStages (DistortionType a, DistortionType b, bool parallel, bool aOn = true, bool bOn = true)
@@ -463,6 +617,9 @@ namespace
         list.push_back ({ "44.1 kHz", { { 4000, withStages (DistortionType::radio, DistortionType::tape, false) } }, 44100.0 });
         list.push_back ({ "96 kHz", { { 4000, withStages (DistortionType::radio, DistortionType::fuzz, true) } }, 96000.0 });
         list.push_back ({ "8 kHz", { { 4000, withStages (DistortionType::tube, DistortionType::crush, false) } }, 8000.0 });
+
+        // Input up to 60 dB over full scale passes the input limit untouched.
+        list.push_back ({ "peaks near 1000", { { 4000, withStages (DistortionType::transistor, DistortionType::fold, false) } }, 48000.0, 2, 1500.0f });
         return list;
     }
 } // namespace
@@ -479,7 +636,7 @@ TEST (DistortionEngine, MatchesThePlainPerSampleChainBitForBit)
         auto signal = stereoNoise (total, 0.05f);
         for (int i = 0; i < total; ++i)
         {
-            const float swell = 0.5f - 0.5f * std::cos ((float) i * 0.0009f);
+            const float swell = (0.5f - 0.5f * std::cos ((float) i * 0.0009f)) * scenario.level;
             signal.left[(size_t) i] = (signal.left[(size_t) i] + 0.6f * std::sin ((float) i * 0.031f)) * swell;
             signal.right[(size_t) i] = (signal.right[(size_t) i] + 0.4f * std::sin ((float) i * 0.047f)) * swell;
         }

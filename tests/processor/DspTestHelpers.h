@@ -2,9 +2,12 @@
 
 #include "DistortionEngineInternals.h"
 #include "processor/DistortionEngine.h"
+#include "processor/TransferCurve.h"
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Signals and engine runs shared by the DSP tests.
@@ -78,6 +81,38 @@ namespace dsptest
             }
         }
     };
+
+    /** The outputs of every compilation of a curve's block loop that this processor can run,
+        named: the dispatching block, the base loop and, where the processor has them, the AVX2
+        and AVX-512 copies. */
+    template <DistortionType type>
+    std::vector<std::pair<std::string, std::vector<float>>> curveBlockOutputs (const TransferCurve& curve, const std::vector<float>& x,
+                                                                               const std::vector<float>& gain)
+    {
+        using Loop = void (*) (const TransferCurve&, const float*, const float*, float*, int);
+
+        std::vector<std::pair<std::string, Loop>> loops {
+            { "block", [] (const TransferCurve& c, const float* in, const float* g, float* out, int n) { c.applyBlock<type> (in, g, out, n); } },
+            { "base loop", [] (const TransferCurve& c, const float* in, const float* g, float* out, int n) { c.applyLoop<type> (in, g, out, n); } },
+        };
+#if ZAV_FLOATMATH_WIDE_PATHS
+        if (floatmath::cpuHasAvx2)
+            loops.push_back ({ "AVX2", transfercurve::applyLoopAvx2<type> });
+
+        if (floatmath::cpuHasAvx512)
+            loops.push_back ({ "AVX-512", transfercurve::applyLoopAvx512<type> });
+#endif
+        std::vector<std::pair<std::string, std::vector<float>>> outputs;
+
+        for (const auto& [name, loop] : loops)
+        {
+            std::vector<float> out (x.size());
+            loop (curve, x.data(), gain.data(), out.data(), (int) x.size());
+            outputs.push_back ({ name, out });
+        }
+
+        return outputs;
+    }
 
     /** An engine prepared with the given settings. */
     inline std::unique_ptr<DistortionEngine> makeEngine (const EngineSettings& settings, double rate = 48000.0, int channels = 2, int block = 512)

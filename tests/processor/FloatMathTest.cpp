@@ -1,3 +1,5 @@
+#include "DspTestHelpers.h"
+
 #include "processor/FloatMath.h"
 #include "processor/ParameterLayout.h"
 #include "processor/TransferCurve.h"
@@ -162,6 +164,50 @@ TEST (FloatMath, Edges)
     EXPECT_TRUE (std::signbit (floatmath::tanh (-0.0f)));
 }
 
+// The block forms run each function's steps as loops of their own: every sample must come out
+// with the scalar function's bits, over all magnitudes, the edges and blocks of any length.
+TEST (FloatMath, BlockFormsGiveTheBitsOfTheScalarFunctions)
+{
+    std::vector<float> x;
+
+    for (const float v : positiveFloats (16381))
+    {
+        x.push_back (v);
+        x.push_back (-v);
+    }
+
+    for (const float v : { 0.0f, -0.0f, infinity, -infinity, largest, smallestSubnormal, std::numeric_limits<float>::quiet_NaN() })
+        x.push_back (v);
+
+    const auto sameBits = [] (float a, float b) { return std::memcmp (&a, &b, sizeof (a)) == 0 || (std::isnan (a) && std::isnan (b)); };
+
+    for (const int n : { (int) x.size(), 1, 63, 64, 65, 200 })
+    {
+        std::vector<float> out ((size_t) n);
+
+        floatmath::tanhBlock (x.data(), out.data(), n);
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE (sameBits (out[(size_t) i], floatmath::tanh (x[(size_t) i]))) << "tanh " << std::hexfloat << x[(size_t) i];
+
+        floatmath::atanBlock (x.data(), out.data(), n);
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE (sameBits (out[(size_t) i], floatmath::atan (x[(size_t) i]))) << "atan " << std::hexfloat << x[(size_t) i];
+
+        // The powers take magnitudes, as doubles that hold them exactly.
+        for (const float y : { 2.0f, 7.77f, 10.0f, 0.5f, 0.1f, -2.1f, 0.0f })
+        {
+            std::vector<double> wide ((size_t) n);
+            for (int i = 0; i < n; ++i)
+                wide[(size_t) i] = (double) std::abs (x[(size_t) i]);
+
+            floatmath::powBlock (wide.data(), (double) y, wide.data(), n);
+            for (int i = 0; i < n; ++i)
+                ASSERT_TRUE (sameBits ((float) wide[(size_t) i], floatmath::pow (std::abs (x[(size_t) i]), y)))
+                    << "pow " << std::hexfloat << x[(size_t) i] << " ^ " << y;
+        }
+    }
+}
+
 namespace
 {
     /** Inputs that reach every branch of the curves' selects, and the edges. */
@@ -189,7 +235,7 @@ TEST (FloatMath, CurveBlocksGiveTheBitsOfThePerSampleCurve)
     const auto x = curveInputs();
     const auto n = (int) x.size();
 
-    for (int type = 0; type <= TransferCurve::otherType; ++type)
+    for (int type = 0; type <= (int) TransferCurve::otherType; ++type)
     {
         for (const float amount : { 0.0f, 0.3f, 1.0f })
         {
@@ -199,26 +245,10 @@ TEST (FloatMath, CurveBlocksGiveTheBitsOfThePerSampleCurve)
                 const std::vector<float> gain ((size_t) n, drive);
 
                 withDistortionType (type, [&] (auto t) {
-                    constexpr int curveType = decltype (t)::value;
-                    using Path = void (*) (const TransferCurve&, const float*, const float*, float*, int);
+                    constexpr auto curveType = decltype (t)::value;
 
-                    std::vector<std::pair<const char*, Path>> paths {
-                        { "block", [] (const TransferCurve& c, const float* in, const float* g, float* out, int count) { c.applyBlock<curveType> (in, g, out, count); } },
-                        { "base loop", [] (const TransferCurve& c, const float* in, const float* g, float* out, int count) { c.applyLoop<curveType> (in, g, out, count); } },
-                    };
-#if ZAV_FLOATMATH_WIDE_PATHS
-                    if (floatmath::cpuHasAvx2)
-                        paths.push_back ({ "AVX2", transfercurve::applyLoopAvx2<curveType> });
-
-                    if (floatmath::cpuHasAvx512)
-                        paths.push_back ({ "AVX-512", transfercurve::applyLoopAvx512<curveType> });
-#endif
-
-                    for (const auto& [pathName, path] : paths)
+                    for (const auto& [pathName, out] : dsptest::curveBlockOutputs<curveType> (curve, x, gain))
                     {
-                        std::vector<float> out ((size_t) n);
-                        path (curve, x.data(), gain.data(), out.data(), n);
-
                         for (int i = 0; i < n; ++i)
                         {
                             const float expected = curve.apply<curveType> (x[(size_t) i], drive);

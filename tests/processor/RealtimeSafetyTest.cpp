@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <mutex>
 #include <thread>
@@ -130,9 +131,10 @@ TEST_P (ProcessBlockRealtimeTest, ProcessBlockNeitherAllocatesFreesNorBlocks)
     {
         fillWithNoise (buffer, round);
         processor.processBlock (buffer, midi);
-        // A settings change forces the auto-gain estimate to run inside the next block.
+        // A settings change forces the auto-gain estimate to run inside the next block; the
+        // last block's input reaches the float range's ends, which the engine limits.
         setPlain ("a_drive", 20.0f + 10.0f * (float) round);
-        fillWithNoise (buffer, round + 10);
+        fillWithNoise (buffer, round + 10, round == 2 ? std::numeric_limits<float>::max() : 0.5f);
 
         RealtimeProbe probe;
         processor.processBlock (buffer, midi);

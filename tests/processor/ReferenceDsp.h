@@ -37,7 +37,12 @@ namespace reference
             case 2:
             {
                 const float p = amount * 8.0f + 2.0f;
-                return u / floatmath::pow (floatmath::pow (std::abs (u), p) + 1.0f, 1.0f / p);
+                const float powered = floatmath::pow (std::abs (u), p);
+
+                if (std::isinf (powered))
+                    return u < 0.0f ? -1.0f : 1.0f; // the limit, where |u|^p overflows
+
+                return u / floatmath::pow (powered + 1.0f, 1.0f / p);
             }
             case 3:
             {
@@ -204,7 +209,7 @@ namespace reference
             autoGainCoef = 1.0f - std::exp (-1.0f / (f * 0.05f));
             smoothCoef = 1.0f - std::exp (-1.0f / (f * 0.02f));
 
-            DistortionEngineInternals (estimator).autoGainFingerprint() = -1.0e9f;
+            DistortionEngineInternals (estimator).forgetAutoGainEstimate();
             const float target = autoGainTarget();
             autoGainDb = settings.autoGain ? target : 0.0f;
             inputGain = dbToGain (settings.inputDb);

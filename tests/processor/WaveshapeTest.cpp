@@ -1,3 +1,4 @@
+#include "DspTestHelpers.h"
 #include "ReferenceDsp.h"
 
 #include "processor/DistortionEngine.h"
@@ -139,4 +140,70 @@ TEST (Waveshape, MatchesThePlainFormulasBitForBit)
                 for (float x = -1.5f; x <= 1.5f; x += 0.0137f)
                     ASSERT_EQ (DistortionEngine::waveshape (type, x, gain, amount), reference::waveshape (type, x, gain, amount))
                         << "type " << type << " x " << x << " gain " << gain << " amount " << amount;
+}
+
+// |u|^p overflows from |u| of about 1.8e19 at p = 2 down to about 7132 at p = 10; from there
+// the curve is its limit, the sign of u, on every compiled path. Below the edge it stays the
+// plain formula, bit for bit.
+TEST (Waveshape, TransistorGivesItsLimitWhereThePowerOverflows)
+{
+    constexpr float largest = std::numeric_limits<float>::max();
+    constexpr float infinity = std::numeric_limits<float>::infinity();
+
+    const auto bitsOf = [] (float x) {
+        std::uint32_t b;
+        std::memcpy (&b, &x, sizeof (b));
+        return b;
+    };
+    const auto floatOf = [] (std::uint32_t b) {
+        float x;
+        std::memcpy (&x, &b, sizeof (x));
+        return x;
+    };
+
+    for (int p = 2; p <= 10; ++p)
+    {
+        const auto power = (float) p;
+        const float amount = (power - 2.0f) / 8.0f;
+
+        // The smallest magnitude whose power overflows.
+        std::uint32_t below = bitsOf (1.0f), edge = bitsOf (largest);
+
+        while (edge - below > 1)
+        {
+            const std::uint32_t middle = below + (edge - below) / 2;
+            (std::isinf (floatmath::pow (floatOf (middle), power)) ? edge : below) = middle;
+        }
+
+        ASSERT_NEAR (std::log10 (floatOf (edge)), std::log10 (largest) / p, 0.001) << "p " << p;
+
+        std::vector<float> inputs;
+
+        for (const float magnitude : { floatOf (edge - 3), floatOf (edge - 2), floatOf (edge - 1), floatOf (edge), floatOf (edge + 1),
+                                       floatOf (edge + 2), 4.0f * floatOf (edge), 1.0e30f, largest, infinity })
+        {
+            inputs.push_back (magnitude);
+            inputs.push_back (-magnitude);
+        }
+
+        const auto n = (int) inputs.size();
+        const std::vector<float> unitGain ((size_t) n, 1.0f);
+        const auto curve = TransferCurve::forType ((int) DistortionType::transistor, amount);
+
+        for (const auto& [pathName, out] : dsptest::curveBlockOutputs<DistortionType::transistor> (curve, inputs, unitGain))
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const float u = inputs[(size_t) i];
+                const float scalar = DistortionEngine::waveshape ((int) DistortionType::transistor, u, 1.0f, amount);
+                const float expected = std::abs (u) >= floatOf (edge) ? std::copysign (1.0f, u)
+                                                                      : u / floatmath::pow (floatmath::pow (std::abs (u), power) + 1.0f, 1.0f / power);
+                const auto context = ::testing::Message() << pathName << ", p " << p << ", u " << u;
+
+                EXPECT_EQ (bitsOf (out[(size_t) i]), bitsOf (expected)) << context << ": " << out[(size_t) i];
+                EXPECT_EQ (bitsOf (scalar), bitsOf (expected)) << context << ": " << scalar;
+                EXPECT_NEAR (expected, std::copysign (1.0f, u), 1.0e-6f) << context; // the limit is reached smoothly
+            }
+        }
+    }
 }
