@@ -1,6 +1,7 @@
 #include "TypePicker.h"
 
 #include "processor/ParameterLayout.h"
+#include "processor/StageArithmetic.h"
 #include "ui-kit/Palette.h"
 #include "ui-kit/SharedGfx.h"
 
@@ -50,7 +51,7 @@ TypePicker::~TypePicker() = default;
 
 int TypePicker::shownIndex() const
 {
-    return juce::jlimit (0, numDistortionTypes - 1, currentIndex);
+    return stagearithmetic::clampedType (currentIndex);
 }
 
 void TypePicker::mouseUp (const juce::MouseEvent& event)

@@ -35,11 +35,6 @@ namespace
     constexpr int gearMenuWebsiteItem = 5;
 
     namespace ids = ParameterIDs;
-
-    int clampType (int type)
-    {
-        return stagearithmetic::clampedType (type);
-    }
 } // namespace
 
 VornContent::VornContent (VornProcessor& p, std::function<void()> onThemeChanged)
@@ -153,8 +148,8 @@ void VornContent::refresh()
         lastOnB = onB;
         lastRouting = routing;
 
-        shapeA.setLabel (shapeLabels[(size_t) clampType (typeA)]);
-        shapeB.setLabel (shapeLabels[(size_t) clampType (typeB)]);
+        shapeA.setLabel (shapeLabels[(size_t) stagearithmetic::clampedType (typeA)]);
+        shapeB.setLabel (shapeLabels[(size_t) stagearithmetic::clampedType (typeB)]);
 
         for (auto* c : std::initializer_list<juce::Component*> { &typePickerA, &driveA, &shapeA, &toneA, &mixA })
             c->setAlpha (onA ? 1.0f : dimmedAlpha);

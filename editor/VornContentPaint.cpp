@@ -2,6 +2,7 @@
 
 #include "VornContent.h"
 
+#include "processor/StageArithmetic.h"
 #include "ui-kit/Palette.h"
 #include "ui-kit/SharedGfx.h"
 
@@ -181,7 +182,7 @@ void VornContent::drawStageDescription (juce::Graphics& g, juce::Rectangle<float
     const auto colour = zav::currentPalette()[zav::secondaryText];
     g.setColour (on ? colour : colour.withAlpha ((juce::uint8) 0x80));
 
-    const auto text = typeDescriptions[(size_t) juce::jlimit (0, numDistortionTypes - 1, type)];
+    const auto text = typeDescriptions[(size_t) stagearithmetic::clampedType (type)];
     zav::drawTrackedText (g, text, { card.getX() + 18.0f, card.getBottom() - 26.0f, card.getWidth() - 36.0f, 12.0f },
                           zav::makeFont (8.5f, 2), 1.8f, centred);
 }

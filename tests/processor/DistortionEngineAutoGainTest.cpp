@@ -34,7 +34,7 @@ namespace
     constexpr float sentinelDb = 123.0f;
 } // namespace
 
-TEST (AutoGainEstimator, TargetsUndoTheStagesAndTheInputGain)
+TEST (DistortionEngineAutoGain, TargetsUndoTheStagesAndTheInputGain)
 {
     const TargetCase cases[] {
         { "both off", off, off, 0.0f, 0.0f, 0.001f },
@@ -59,7 +59,7 @@ TEST (AutoGainEstimator, TargetsUndoTheStagesAndTheInputGain)
     }
 }
 
-TEST (AutoGainEstimator, FuzzOffsetDoesNotCountAsLevel)
+TEST (DistortionEngineAutoGain, FuzzOffsetDoesNotCountAsLevel)
 {
     // FUZZ at drive 0 is nearly a gain of 1.6 / 1.0625^2 (+3.03 dB) around its DC offset of 0.0353;
     // counting the offset as level would add about 1.5 dB more.
@@ -69,7 +69,7 @@ TEST (AutoGainEstimator, FuzzOffsetDoesNotCountAsLevel)
     EXPECT_NEAR (targetFor (s), -3.03f * 1.125f, 0.1f);
 }
 
-TEST (AutoGainEstimator, RadioIsModelledAsAFlatGainOfPointSevenBeforeItsCurve)
+TEST (DistortionEngineAutoGain, RadioIsModelledAsAFlatGainOfPointSevenBeforeItsCurve)
 {
     // tanh (0.7 x 1.5 x g x v) is the TUBE curve at shape 0 with 1.05 times the drive gain.
     for (const float drive : { 0.0f, 0.5f, 0.9f })
@@ -87,7 +87,7 @@ TEST (AutoGainEstimator, RadioIsModelledAsAFlatGainOfPointSevenBeforeItsCurve)
     }
 }
 
-TEST (AutoGainEstimator, OnlyKeyedSettingsRecompute)
+TEST (DistortionEngineAutoGain, OnlyKeyedSettingsRecompute)
 {
     using Change = void (*) (EngineSettings&);
 
@@ -153,7 +153,7 @@ namespace
     }
 } // namespace
 
-TEST (AutoGainEstimator, EveryChangeOfTheSettingsItReadsRecomputes)
+TEST (DistortionEngineAutoGain, EveryChangeOfTheSettingsItReadsRecomputes)
 {
     // Two settings moving together, as automation or a preset moves them: a weighted sum of the
     // settings stays where it was, and the estimate must not.
@@ -203,7 +203,7 @@ TEST (AutoGainEstimator, EveryChangeOfTheSettingsItReadsRecomputes)
     }
 }
 
-TEST (AutoGainEstimator, RoutingRecomputesButOneStageGivesTheSameTarget)
+TEST (DistortionEngineAutoGain, RoutingRecomputesButOneStageGivesTheSameTarget)
 {
     for (const bool stageAOn : { true, false })
     {
@@ -221,7 +221,7 @@ TEST (AutoGainEstimator, RoutingRecomputesButOneStageGivesTheSameTarget)
     }
 }
 
-TEST (AutoGainEstimator, ParallelAveragesBothStages)
+TEST (DistortionEngineAutoGain, ParallelAveragesBothStages)
 {
     EngineSettings s;
     s.a = stage (true, DistortionType::tube, 1.0f, 0.0f);
@@ -240,7 +240,7 @@ TEST (AutoGainEstimator, ParallelAveragesBothStages)
     EXPECT_GT (std::abs (serial - parallel), 0.1f);
 }
 
-TEST (AutoGainEstimator, ResetStartsTheSmoothedGainAtTheTargetOnlyWithAutoGainOn)
+TEST (DistortionEngineAutoGain, ResetStartsTheSmoothedGainAtTheTargetOnlyWithAutoGainOn)
 {
     for (const bool autoGain : { true, false })
     {
@@ -254,7 +254,7 @@ TEST (AutoGainEstimator, ResetStartsTheSmoothedGainAtTheTargetOnlyWithAutoGainOn
     }
 }
 
-TEST (AutoGainEstimator, SmoothedGainFollowsWithFiftyMillisecondsAlsoWhileOff)
+TEST (DistortionEngineAutoGain, SmoothedGainFollowsWithFiftyMillisecondsAlsoWhileOff)
 {
     auto settings = EngineSettings();
     settings.autoGain = false;

@@ -24,7 +24,7 @@ namespace
     constexpr float tolerance = 2.0e-6f;
 } // namespace
 
-TEST (Waveshape, CurveValues)
+TEST (TransferCurve, CurveValues)
 {
     using T = DistortionType;
 
@@ -77,7 +77,7 @@ TEST (Waveshape, CurveValues)
             << typeNames[(size_t) c.type] << " x " << c.x << " gain " << c.gain << " amount " << c.amount;
 }
 
-TEST (Waveshape, TypesOutsideTheTableTakeTheRadioCurve)
+TEST (TransferCurve, TypesOutsideTheTableTakeTheRadioCurve)
 {
     for (const int type : { 8, 9, 100, -1, -8 })
         for (const float x : { -0.7f, -0.01f, 0.0f, 0.3f, 2.0f })
@@ -87,7 +87,7 @@ TEST (Waveshape, TypesOutsideTheTableTakeTheRadioCurve)
 
 // The curves' tanh must be the float nearest the true value; double precision's tanh rounded to
 // float is that reference. Bit patterns are walked with a stride across all magnitudes.
-TEST (Waveshape, TanhIsTheNearestFloat)
+TEST (TransferCurve, TanhIsTheNearestFloat)
 {
     for (std::uint32_t bits = 0; bits < 0x7f800000u; bits += 4099u)
     {
@@ -122,7 +122,7 @@ TEST (Waveshape, TanhIsTheNearestFloat)
     EXPECT_TRUE (std::isnan (floatmath::tanh (std::numeric_limits<float>::quiet_NaN())));
 }
 
-TEST (Waveshape, FuzzStaysInsideItsRange)
+TEST (TransferCurve, FuzzStaysInsideItsRange)
 {
     for (float u = -20.0f; u <= 20.0f; u += 0.01f)
     {
@@ -132,7 +132,7 @@ TEST (Waveshape, FuzzStaysInsideItsRange)
     }
 }
 
-TEST (Waveshape, MatchesThePlainFormulasBitForBit)
+TEST (TransferCurve, MatchesThePlainFormulasBitForBit)
 {
     for (int type = -1; type <= 9; ++type)
         for (const float amount : { 0.0f, 0.013f, 0.3f, 0.5f, 0.77f, 1.0f })
@@ -145,7 +145,7 @@ TEST (Waveshape, MatchesThePlainFormulasBitForBit)
 // |u|^p overflows from |u| of about 1.8e19 at p = 2 down to about 7132 at p = 10; from there
 // the curve is its limit, the sign of u, on every compiled path. Below the edge it stays the
 // plain formula, bit for bit.
-TEST (Waveshape, TransistorGivesItsLimitWhereThePowerOverflows)
+TEST (TransferCurve, TransistorGivesItsLimitWhereThePowerOverflows)
 {
     constexpr float largest = std::numeric_limits<float>::max();
     constexpr float infinity = std::numeric_limits<float>::infinity();
