@@ -90,10 +90,6 @@ struct TransferCurve
             const float v = u * 1.6f + 0.25f;
             return std::clamp (v / (std::abs (v) * 0.25f + 1.0f), -0.95f, 0.75f) - 0.2f;
         }
-        else if constexpr (type == DistortionType::rectify)
-        {
-            return floatmath::tanh (tanhArgument<type> (u));
-        }
         else if constexpr (type == DistortionType::fold)
         {
             return std::sin ((foldShift + u) * halfPi) - foldOffset;
@@ -102,7 +98,7 @@ struct TransferCurve
         {
             return std::clamp (std::min (gain, 4.0f) * x, -1.0f, 1.0f);
         }
-        else // RADIO and every other value
+        else // RECTIFY and RADIO (and every other value): tanh of the type's own argument
         {
             return floatmath::tanh (tanhArgument<type> (u));
         }
