@@ -63,15 +63,15 @@ inline void runMessages (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-/** The host's window around a plug-in editor, as a host puts it on screen. */
+/** The host's window around a plug-in editor (or any content), as a host puts it on screen. */
 class HostWindow : public juce::DocumentWindow
 {
 public:
-    explicit HostWindow (juce::AudioProcessorEditor* editor)
+    explicit HostWindow (juce::Component* content)
         : juce::DocumentWindow ("Host", juce::Colours::black, 0)
     {
         setUsingNativeTitleBar (true);
-        setContentOwned (editor, true);
+        setContentOwned (content, true);
         setTopLeftPosition (0, 0);
         setVisible (true);
     }
