@@ -1,7 +1,7 @@
 # JUCE's VST3 client crashed the host on damaged private state data (see the patch). Its source
 # is copied into the build folder and patched there at configure time, and the client's target
 # compiles that copy; the installed JUCE stays as it is.
-find_program (ZAV_PATCH patch REQUIRED)
+include (${CMAKE_CURRENT_LIST_DIR}/ReplaceJuceSource.cmake)
 set (ZAV_JUCE_PATCH ${CMAKE_CURRENT_LIST_DIR}/juce-vst3-private-state.patch)
 set (ZAV_JUCE_CLIENT ${JUCE_MODULES_DIR}/juce_audio_plugin_client)
 set (ZAV_PATCHED_CLIENT ${CMAKE_CURRENT_BINARY_DIR}/patched-juce/juce_audio_plugin_client)
@@ -16,11 +16,5 @@ if (NOT ZAV_PATCH_RESULT EQUAL 0)
 endif()
 # Replaced only when it changed, so that configuring again rebuilds nothing.
 file (COPY_FILE ${ZAV_PATCHED_CLIENT}/VST3/juce_VST3_Wrapper.cpp.new ${ZAV_PATCHED_CLIENT}/VST3/juce_VST3_Wrapper.cpp ONLY_IF_DIFFERENT)
-get_target_property (ZAV_CLIENT_SOURCES juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
-list (FIND ZAV_CLIENT_SOURCES ${ZAV_JUCE_CLIENT}/juce_audio_plugin_client_VST3.cpp ZAV_CLIENT_INDEX)
-if (ZAV_CLIENT_INDEX EQUAL -1)
-    message (FATAL_ERROR "JUCE's VST3 client source is not where the patch expects it")
-endif()
-list (REMOVE_AT ZAV_CLIENT_SOURCES ${ZAV_CLIENT_INDEX})
-list (APPEND ZAV_CLIENT_SOURCES ${ZAV_PATCHED_CLIENT}/juce_audio_plugin_client_VST3.cpp)
-set_target_properties (juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${ZAV_CLIENT_SOURCES}")
+zav_replace_juce_source (juce_audio_plugin_client_VST3 ${ZAV_JUCE_CLIENT}/juce_audio_plugin_client_VST3.cpp
+                         ${ZAV_PATCHED_CLIENT}/juce_audio_plugin_client_VST3.cpp)

@@ -4,7 +4,7 @@
 # which finds them first and everything else of the module where JUCE is installed. Targets that
 # set ZAV_PATCHED_JUCE_PEER compile that copy; the others, such as the test host, which stands for
 # somebody else's host, compile JUCE's own. The installed JUCE stays as it is.
-find_program (ZAV_PATCH patch REQUIRED)
+include (${CMAKE_CURRENT_LIST_DIR}/ReplaceJuceSource.cmake)
 set (ZAV_PEER_PATCH ${CMAKE_CURRENT_LIST_DIR}/juce-linux-idle-vblank.patch)
 set (ZAV_GUI_BASICS ${JUCE_MODULES_DIR}/juce_gui_basics)
 set (ZAV_PATCHED_GUI_BASICS ${CMAKE_CURRENT_BINARY_DIR}/patched-juce/juce_gui_basics)
@@ -32,12 +32,5 @@ file (REMOVE_RECURSE ${ZAV_PEER_STAGING})
 file (COPY_FILE ${ZAV_GUI_BASICS}/juce_gui_basics.cpp ${ZAV_PATCHED_GUI_BASICS}/juce_gui_basics.cpp ONLY_IF_DIFFERENT)
 set_property (SOURCE ${ZAV_PATCHED_GUI_BASICS}/juce_gui_basics.cpp APPEND PROPERTY COMPILE_OPTIONS -iquote${ZAV_GUI_BASICS})
 
-get_target_property (ZAV_GUI_BASICS_SOURCES juce_gui_basics INTERFACE_SOURCES)
-list (FIND ZAV_GUI_BASICS_SOURCES ${ZAV_GUI_BASICS}/juce_gui_basics.cpp ZAV_GUI_BASICS_INDEX)
-if (ZAV_GUI_BASICS_INDEX EQUAL -1)
-    message (FATAL_ERROR "JUCE's juce_gui_basics source is not where the patch expects it")
-endif()
-list (REMOVE_AT ZAV_GUI_BASICS_SOURCES ${ZAV_GUI_BASICS_INDEX})
-list (APPEND ZAV_GUI_BASICS_SOURCES
+zav_replace_juce_source (juce_gui_basics ${ZAV_GUI_BASICS}/juce_gui_basics.cpp
     "$<IF:$<BOOL:$<TARGET_PROPERTY:ZAV_PATCHED_JUCE_PEER>>,${ZAV_PATCHED_GUI_BASICS}/juce_gui_basics.cpp,${ZAV_GUI_BASICS}/juce_gui_basics.cpp>")
-set_target_properties (juce_gui_basics PROPERTIES INTERFACE_SOURCES "${ZAV_GUI_BASICS_SOURCES}")
