@@ -34,6 +34,15 @@ public:
                const std::function<void (juce::Graphics&)>& paintLayer);
 
 private:
+    /** Where a part of the image that starts some pixels in is placed, in the area's units. */
+    struct Offset
+    {
+        int pixels;
+        float units;
+    };
+
+    static Offset partOffset (float origin, int pixels, float scale);
+
     const Alpha alpha;
     juce::Image image;
     float imageScale = 0.0f;

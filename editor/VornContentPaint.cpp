@@ -179,6 +179,11 @@ void VornContent::paintStaticLayer (juce::Graphics& g)
 
 void VornContent::drawStageDescription (juce::Graphics& g, juce::Rectangle<float> card, bool on, int type)
 {
+    // Laying out the text costs more than a meter repaint's sliver at the screen's edge: skip it
+    // where the card is clipped away. The text stays inside its card.
+    if (! g.clipRegionIntersects (card.getSmallestIntegerContainer()))
+        return;
+
     const auto colour = zav::currentPalette()[zav::secondaryText];
     g.setColour (on ? colour : colour.withAlpha ((juce::uint8) 0x80));
 

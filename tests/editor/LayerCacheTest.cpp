@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "WindowFixture.h"
 
 #include "editor/LayerCache.h"
 
@@ -22,23 +23,6 @@ namespace
     }
 
     using LayerCacheTest = editortest::EditorTest;
-
-    int largestDifference (const juce::Image& a, const juce::Image& b)
-    {
-        int largest = 0;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-            {
-                // Premultiplied: a nearly transparent pixel's own colour means little.
-                const auto p = a.getPixelAt (x, y).getPixelARGB(), q = b.getPixelAt (x, y).getPixelARGB();
-                for (const auto d : { p.getRed() - q.getRed(), p.getGreen() - q.getGreen(), p.getBlue() - q.getBlue(),
-                                      p.getAlpha() - q.getAlpha() })
-                    largest = juce::jmax (largest, std::abs (d));
-            }
-
-        return largest;
-    }
 } // namespace
 
 TEST_F (LayerCacheTest, DrawsWhatThePainterWouldAndRepaintsOnlyWhenNeeded)
@@ -74,7 +58,7 @@ TEST_F (LayerCacheTest, DrawsWhatThePainterWouldAndRepaintsOnlyWhenNeeded)
                               Step { 1.6f, blue, 3 }, Step { 0.6f, blue, 4 } })
     {
         SCOPED_TRACE (juce::String (step.scale) + " " + step.colour.toString());
-        EXPECT_LE (largestDifference (render (step.scale, cached (step.colour)), render (step.scale, direct (step.colour))), 2);
+        EXPECT_LE (windowtest::largestDifference (render (step.scale, cached (step.colour)), render (step.scale, direct (step.colour))), 2);
         EXPECT_EQ (paints, step.paintsAfter);
     }
 
@@ -115,6 +99,62 @@ TEST_F (LayerCacheTest, PlacesItsPixelsOpaqueAndExactlyWhateverTheContextHolds)
 
             // A gradient evaluated at another offset may round one level apart; a misplaced or
             // translucent image is far off.
-            EXPECT_LE (largestDifference (cached, direct), 1);
+            EXPECT_LE (windowtest::largestDifference (cached, direct), 1);
+        }
+}
+
+TEST_F (LayerCacheTest, PlacesThePartUnderASmallClipWhereTheWholeImagePutsIt)
+{
+    // A repaint of a small area places only the part of the image under it. A layer of unit
+    // cells in distinct colours shows a part placed one pixel off; a context offset by fractions
+    // of a pixel and scales whose reciprocals round make the part's position inexact to compute.
+    const auto paintCells = [] (juce::Graphics& g) {
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+            {
+                g.setColour (juce::Colour ((juce::uint8) (x * 37), (juce::uint8) (y * 53), (juce::uint8) (x * y), (juce::uint8) 255));
+                g.fillRect ((float) x, (float) y, 1.0f, 1.0f);
+            }
+    };
+
+    struct Placement
+    {
+        float scale;
+        juce::Point<float> deviceOffset;
+        juce::Rectangle<float> area;
+    };
+
+    for (const auto& p : { Placement { 1.0f, {}, area }, Placement { 1.6f, { 0.3f, 0.7f }, area },
+                           Placement { 3.2f, { 0.5f, 0.49f }, { 0.0f, 0.0f, 200.0f, 100.0f } },
+                           Placement { 2.5f, { 0.25f, 0.5f }, { 7.0f, 3.0f, 200.0f, 100.0f } },
+                           Placement { 1.37f, { 0.9f, 0.1f }, area }, Placement { 0.6f, { 0.5f, 0.5f }, area } })
+        for (const auto alpha : { LayerCache::Alpha::kept, LayerCache::Alpha::opaque })
+        {
+            SCOPED_TRACE (juce::String (p.scale) + " " + p.deviceOffset.toString() + " " + p.area.toString());
+            LayerCache cache (alpha);
+            juce::Image whole (juce::Image::ARGB, juce::roundToInt (240.0f * p.scale), juce::roundToInt (140.0f * p.scale), true);
+            auto part = whole.createCopy();
+            const auto paint = [&] (juce::Image& image, const juce::Rectangle<int>& deviceClip) {
+                juce::Graphics g (image);
+                g.reduceClipRegion (deviceClip);
+                g.addTransform (juce::AffineTransform::scale (p.scale).translated (p.deviceOffset));
+                cache.draw (g, p.area, {}, paintCells);
+            };
+
+            paint (whole, whole.getBounds());
+
+            // Small repaints along the diagonal: parts starting at every column and row.
+            for (int i = 0; i < juce::jmin (whole.getWidth(), whole.getHeight()) - 1; ++i)
+            {
+                const juce::Rectangle<int> clip (i, i, 2, 2);
+                part.clear (clip);
+                paint (part, clip);
+
+                if (windowtest::largestDifference (part.getClippedImage (clip), whole.getClippedImage (clip)) != 0)
+                {
+                    ADD_FAILURE() << "a part placed differently at " << clip.toString();
+                    break;
+                }
+            }
         }
 }
