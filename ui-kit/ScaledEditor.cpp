@@ -49,6 +49,10 @@ namespace zav
         readThemeFile();
         lookAndFeel.applyColours();
         setLookAndFeel (&lookAndFeel);
+
+        // It fills its whole area with an opaque colour: the window or host wrapper around it
+        // need not paint under it on every repaint.
+        setOpaque (true);
     }
 
     ScaledEditor::~ScaledEditor()

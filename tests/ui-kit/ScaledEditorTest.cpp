@@ -327,6 +327,10 @@ TEST_F (ScaledEditorTest, PaintsTheWindowBackground)
 
         EXPECT_EQ (image.getPixelAt (20, 15), zav::currentPalette()[zav::windowBackground]);
         EXPECT_EQ (image.getPixelAt (39, 29), zav::currentPalette()[zav::windowBackground]);
+
+        // The editor tells JUCE it is opaque, so that nothing is painted under it.
+        EXPECT_TRUE (zav::currentPalette()[zav::windowBackground].isOpaque());
+        EXPECT_TRUE (editor.isOpaque());
     }
 }
 
